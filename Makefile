@@ -1,0 +1,34 @@
+# The two commands of the README: `make run` starts the player, `make test` runs every test.
+JOBS ?= $(shell nproc)
+MUSIC ?=
+ARGS ?=
+
+.PHONY: run test build build-asan bench fuzz setup clean
+
+setup:
+	@bash scripts/setup.sh
+
+build: setup
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIVO_TESTS=OFF -DMIVO_BENCH=ON >/dev/null
+	cmake --build build -j $(JOBS) --target mivo
+
+run: build
+	./build/mivo $(ARGS) $(MUSIC)
+
+build-asan: setup
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMIVO_SANITIZE=ON -DMIVO_WERROR=$(if $(CI),ON,OFF) >/dev/null
+	cmake --build build-asan -j $(JOBS)
+
+test: build-asan
+	cd build-asan && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	cmake --build build -j $(JOBS)
+	@for b in build/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
+
+fuzz: setup
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIVO_FUZZ=ON -DMIVO_TESTS=OFF >/dev/null
+	cmake --build build-fuzz -j $(JOBS)
+
+clean:
+	rm -rf build build-asan build-fuzz

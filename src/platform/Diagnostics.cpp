@@ -1,0 +1,21 @@
+#include "platform/Diagnostics.h"
+
+#include <cstdio>
+
+namespace mivo::platform {
+
+void Diagnostics::SetSink(Sink sink) {
+  std::lock_guard lock(mutex_);
+  sink_ = std::move(sink);
+}
+
+void Diagnostics::Report(std::string_view line) const {
+  std::lock_guard lock(mutex_);
+  if (sink_) {
+    sink_(line);
+    return;
+  }
+  std::fprintf(stderr, "mivo: %.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+}  // namespace mivo::platform
