@@ -1,0 +1,47 @@
+#include "platform/Shell.h"
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "platform/Text.h"
+
+extern char** environ;
+
+namespace mivo::platform {
+
+int HostShell::MessageBox(std::u16string_view caption, std::u16string_view text) {
+  std::string caption8 = text::ToUtf8(caption);
+  std::string text8 = text::ToUtf8(text);
+  if (windowShown_ &&
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption8.c_str(), text8.c_str(), nullptr) == 0) {
+    return IDOK;
+  }
+  std::fprintf(stderr, "[%s] %s\n", caption8.c_str(), text8.c_str());
+  return IDOK;
+}
+
+bool HostShell::OpenUrl(std::u16string_view url) {
+  std::string url8 = text::ToUtf8(url);
+  char program[] = "xdg-open";
+  char* argv[] = {program, url8.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return false;
+  // xdg-open hands the page to the browser and returns; reap it so that no zombie is left.
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int RecordingShell::MessageBox(std::u16string_view caption, std::u16string_view text) {
+  boxes.push_back({std::u16string(caption), std::u16string(text)});
+  return IDOK;
+}
+
+bool RecordingShell::OpenUrl(std::u16string_view url) {
+  openedUrls.emplace_back(url);
+  return true;
+}
+
+}  // namespace mivo::platform

@@ -1,0 +1,66 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace mivo {
+namespace {
+
+TEST(CommandLine, RegistrationSwitchesAfterSlashOrMinusInAnyCase) {
+  struct Case {
+    const char* argument;
+    RegistrationSwitch expected;
+  } cases[] = {
+      {"/RegServer", RegistrationSwitch::Register},   {"-regserver", RegistrationSwitch::Register},
+      {"-UNREGSERVER", RegistrationSwitch::Unregister}, {"/unregServer", RegistrationSwitch::Unregister},
+  };
+  for (const auto& c : cases) {
+    auto result = ParseCommandLine({c.argument});
+    ASSERT_TRUE(result.line) << c.argument;
+    EXPECT_EQ(result.line->registration, c.expected) << c.argument;
+  }
+  // Without its introducer the word is a music folder, not a switch.
+  auto plain = ParseCommandLine({"RegServer"});
+  ASSERT_TRUE(plain.line);
+  EXPECT_EQ(plain.line->registration, RegistrationSwitch::None);
+  EXPECT_EQ(plain.line->musicFolder, "RegServer");
+}
+
+TEST(CommandLine, OptionsWithValues) {
+  auto result = ParseCommandLine({"--device", "/tmp/d", "--screen", "240x320", "--dpi", "96", "--script", "s.txt",
+                                  "--engine", "gstreamer", "--headless", "/music"});
+  ASSERT_TRUE(result.line) << result.error;
+  const CommandLine& line = *result.line;
+  EXPECT_EQ(line.deviceFolder, "/tmp/d");
+  EXPECT_EQ(line.screenWidth, 240);
+  EXPECT_EQ(line.screenHeight, 320);
+  EXPECT_EQ(line.dotsPerInch, 96);
+  EXPECT_EQ(line.scriptFile, "s.txt");
+  EXPECT_EQ(line.engine, "gstreamer");
+  EXPECT_TRUE(line.headless);
+  EXPECT_EQ(line.musicFolder, "/music");
+}
+
+TEST(CommandLine, PostTakesFiveArgumentsInDecimalOrHex) {
+  auto result = ParseCommandLine({"--post", "Mivo", "Mivo", "0x8027", "1", "-1"});
+  ASSERT_TRUE(result.line) << result.error;
+  ASSERT_TRUE(result.line->post);
+  EXPECT_EQ(result.line->post->className, "Mivo");
+  EXPECT_EQ(result.line->post->message, 0x8027u);
+  EXPECT_EQ(result.line->post->wParam, 1u);
+  EXPECT_EQ(result.line->post->lParam, -1);
+}
+
+TEST(CommandLine, WrongArgumentsAreRefused) {
+  const std::vector<std::vector<std::string>> wrong = {
+      {"--bogus"}, {"--device"}, {"--screen", "480"}, {"--screen", "0x0"}, {"--dpi", "abc"},
+      {"--post", "Mivo", "Mivo", "1", "2"}, {"--post", "Mivo", "Mivo", "x", "2", "3"}, {"a", "b"},
+  };
+  for (const auto& arguments : wrong) {
+    auto result = ParseCommandLine(arguments);
+    EXPECT_FALSE(result.line) << arguments[0];
+    EXPECT_FALSE(result.error.empty());
+  }
+}
+
+}  // namespace
+}  // namespace mivo
