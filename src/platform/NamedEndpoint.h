@@ -1,0 +1,130 @@
+// Named endpoints: how one process reaches a window of another by class name and title. Each
+// published window is a Unix datagram socket in a private folder; its file name spells out the class
+// and the title, so a finder needs nothing but the folder. A datagram carries one message or one
+// bring-to-front request. The window system is the only user; the naming and the datagram layout are
+// public so that tests and tools can speak the same language.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/Threads.h"
+
+namespace mivo::platform {
+
+enum class DatagramKind : uint32_t { PostMessage = 1, BringToFront = 2 };
+
+// Four little-endian fields: kind (u32), message id (u32), wParam (u64), lParam (i64).
+struct EndpointDatagram {
+  DatagramKind kind = DatagramKind::PostMessage;
+  uint32_t id = 0;
+  uint64_t wParam = 0;
+  int64_t lParam = 0;
+
+  friend bool operator==(const EndpointDatagram&, const EndpointDatagram&) = default;
+};
+
+inline constexpr size_t kEndpointDatagramSize = 24;
+
+std::array<uint8_t, kEndpointDatagramSize> EncodeDatagram(const EndpointDatagram& datagram);
+// Empty for a datagram of the wrong size or an unknown kind.
+std::optional<EndpointDatagram> DecodeDatagram(std::span<const uint8_t> bytes);
+
+struct EndpointName {
+  std::u16string className;
+  std::u16string title;
+
+  friend bool operator==(const EndpointName&, const EndpointName&) = default;
+};
+
+// "class#title", where every character outside printable ASCII and every '/', '%' and '#' is written
+// as %XXXX (the UTF-16 code unit in hex). The result is a single safe path component, never "." or "..".
+std::string EndpointFileName(const EndpointName& name);
+// Empty when the file name was not made by EndpointFileName.
+std::optional<EndpointName> ParseEndpointFileName(std::string_view fileName);
+
+// $XDG_RUNTIME_DIR/mivo, or /tmp/mivo-UID when that variable is unset or empty.
+std::filesystem::path DefaultEndpointFolder();
+
+enum class SendResult { Sent, Absent, Failed };
+
+// An open file descriptor, closed on destruction.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+  ~FileDescriptor();
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+// The folder that holds the endpoints.
+class EndpointFolder {
+ public:
+  explicit EndpointFolder(std::filesystem::path path) : path_(std::move(path)) {}
+
+  const std::filesystem::path& Path() const { return path_; }
+  // Creates the folder (mode 0700) when missing. Fails, with the reason in `problem`, when the folder
+  // is not a real directory of this user or when others may enter it.
+  bool Prepare(std::string& problem) const;
+  // The endpoints published there now (dead ones included).
+  std::vector<EndpointName> List() const;
+  // Whether a live process listens on the endpoint. A socket file left by a dead process is removed.
+  bool IsAlive(const EndpointName& name) const;
+  // Never blocks: a receiver whose queue is full makes it fail. Absent (and the stale file removed)
+  // when no process listens there any more.
+  SendResult Send(const EndpointName& name, const EndpointDatagram& datagram) const;
+
+ private:
+  friend class NamedEndpoint;
+  std::string SocketPath(const EndpointName& name) const;
+
+  std::filesystem::path path_;
+};
+
+// One published window: the bound socket and the thread that receives from it. Destroying it stops
+// the thread and removes the socket file.
+class NamedEndpoint {
+ public:
+  using Receiver = std::function<void(const EndpointDatagram& datagram)>;
+
+  // The receiver runs on the endpoint's own thread. Empty, with the reason in `problem`, when the
+  // folder is unusable, the name cannot be a socket path, or a live process already has the name.
+  static std::unique_ptr<NamedEndpoint> Open(const EndpointFolder& folder, const EndpointName& name,
+                                             Receiver receiver, std::string& problem);
+  ~NamedEndpoint();
+  NamedEndpoint(const NamedEndpoint&) = delete;
+  NamedEndpoint& operator=(const NamedEndpoint&) = delete;
+
+ private:
+  struct OpenToken {};
+
+ public:
+  NamedEndpoint(OpenToken, std::string socketPath, FileDescriptor socket, FileDescriptor stop, Receiver receiver);
+
+ private:
+  void ReceiveUntilStopped();
+  void DrainSocket();
+
+  std::string socketPath_;
+  FileDescriptor socket_;
+  FileDescriptor stop_;
+  Receiver receiver_;
+  Thread thread_;
+};
+
+}  // namespace mivo::platform

@@ -1,0 +1,476 @@
+#include "platform/WindowSystem.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace mivo::platform {
+namespace {
+
+constexpr WindowHandle kHandleStep = 0x10;
+
+// The "window with its owned windows" form sets the lowest bit; it names the same window.
+WindowHandle Plain(WindowHandle window) { return window & ~WindowHandle{1}; }
+
+bool Matches(std::optional<std::u16string_view> wanted, std::u16string_view actual) {
+  return !wanted || *wanted == actual;
+}
+
+}  // namespace
+
+struct WindowSystem::Window {
+  EndpointName name;
+  uint32_t style = 0;
+  // Shared so that a procedure that destroys its own window keeps running on a live object.
+  std::shared_ptr<WindowProcedure> procedure;
+  bool minimized = false;
+  bool destroying = false;
+  std::unique_ptr<NamedEndpoint> endpoint;
+};
+
+WindowSystem::WindowSystem(Clock& clock, WindowSystemOptions options)
+    : clock_(clock),
+      manualClock_(dynamic_cast<ManualClock*>(&clock)),
+      diagnostics_(options.diagnostics ? *options.diagnostics : ownDiagnostics_),
+      endpoints_(options.endpointFolder ? *options.endpointFolder : DefaultEndpointFolder()),
+      source_(&defaultSource_),
+      timers_(manualClock_ ? TimerCatchUp::Exact : TimerCatchUp::SkipMissed),
+      lastTick_(clock.TickCount()) {}
+
+WindowSystem::~WindowSystem() {
+  // Receiving threads post into this object: stop them while everything else is still alive.
+  std::vector<std::unique_ptr<NamedEndpoint>> endpoints;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& [handle, window] : windows_) endpoints.push_back(std::move(window.endpoint));
+  }
+  endpoints.clear();
+}
+
+// --- Windows ---
+
+WindowHandle WindowSystem::CreateWindow(std::u16string className, std::u16string title, uint32_t style,
+                                        WindowProcedure procedure) {
+  WindowHandle handle;
+  EndpointName name{std::move(className), std::move(title)};
+  {
+    std::lock_guard lock(mutex_);
+    handle = nextHandle_;
+    nextHandle_ += kHandleStep;
+    Window& window = windows_[handle];
+    window.name = name;
+    window.style = style;
+    window.procedure = std::make_shared<WindowProcedure>(std::move(procedure));
+  }
+  // Published before WM_CREATE, so that a second instance started during a long start-up finds it.
+  if (!name.className.empty()) Publish(handle, name);
+  if (SendMessage(handle, WM_CREATE, 0, 0) == -1) {
+    RemoveWindow(handle);
+    return 0;
+  }
+  return handle;
+}
+
+bool WindowSystem::DestroyWindow(WindowHandle window) {
+  window = Plain(window);
+  {
+    std::lock_guard lock(mutex_);
+    Window* found = FindLocked(window);
+    if (!found || found->destroying) return false;
+    found->destroying = true;
+  }
+  SendMessage(window, WM_DESTROY, 0, 0);
+  RemoveWindow(window);
+  return true;
+}
+
+void WindowSystem::RemoveWindow(WindowHandle window) {
+  std::unique_ptr<NamedEndpoint> endpoint;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = windows_.find(window);
+    if (found == windows_.end()) return;
+    endpoint = std::move(found->second.endpoint);
+    windows_.erase(found);
+    timers_.KillAll(window);
+    std::erase_if(posted_, [window](const Message& message) { return message.window == window; });
+    if (focus_ == window) focus_ = 0;
+    if (foreground_ == window) foreground_ = 0;
+  }
+  // Destroyed outside the lock: its receiving thread may be waiting for the lock to post.
+  endpoint.reset();
+}
+
+bool WindowSystem::IsWindow(WindowHandle window) const {
+  window = Plain(window);
+  std::lock_guard lock(mutex_);
+  return windows_.contains(window) || remotes_.contains(window);
+}
+
+WindowHandle WindowSystem::FindWindow(std::optional<std::u16string_view> className,
+                                      std::optional<std::u16string_view> title) {
+  if (WindowHandle local = FindLocal(className, title)) return local;
+  return FindRemote(className, title);
+}
+
+WindowHandle WindowSystem::FindLocal(std::optional<std::u16string_view> className,
+                                     std::optional<std::u16string_view> title) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& [handle, window] : windows_) {
+    if (!window.destroying && Matches(className, window.name.className) && Matches(title, window.name.title)) {
+      return handle;
+    }
+  }
+  return 0;
+}
+
+WindowHandle WindowSystem::FindRemote(std::optional<std::u16string_view> className,
+                                      std::optional<std::u16string_view> title) {
+  std::vector<EndpointName> candidates;
+  if (className && title) {
+    candidates.push_back(EndpointName{std::u16string(*className), std::u16string(*title)});
+  } else {
+    for (auto& name : endpoints_.List()) {
+      if (Matches(className, name.className) && Matches(title, name.title)) candidates.push_back(std::move(name));
+    }
+  }
+  for (const auto& name : candidates) {
+    if (!endpoints_.IsAlive(name)) continue;
+    std::lock_guard lock(mutex_);
+    for (const auto& [handle, known] : remotes_) {
+      if (known == name) return handle;
+    }
+    WindowHandle handle = nextHandle_;
+    nextHandle_ += kHandleStep;
+    remotes_.emplace(handle, name);
+    return handle;
+  }
+  return 0;
+}
+
+intptr_t WindowSystem::DefWindowProc(WindowHandle window, uint32_t message, uintptr_t, intptr_t) {
+  if (message == WM_CLOSE) DestroyWindow(window);
+  return 0;
+}
+
+bool WindowSystem::EnableWindow(WindowHandle window, bool enable) {
+  std::lock_guard lock(mutex_);
+  Window* found = FindLocked(Plain(window));
+  if (!found) return false;
+  found->style = enable ? (found->style & ~WS_DISABLED) : (found->style | WS_DISABLED);
+  return true;
+}
+
+bool WindowSystem::IsWindowEnabled(WindowHandle window) const {
+  std::lock_guard lock(mutex_);
+  const Window* found = FindLocked(Plain(window));
+  return found && (found->style & WS_DISABLED) == 0;
+}
+
+bool WindowSystem::ShowWindow(WindowHandle window, ShowCommand command) {
+  window = Plain(window);
+  std::lock_guard lock(mutex_);
+  Window* found = FindLocked(window);
+  if (!found) return false;
+  found->minimized = command == ShowCommand::Minimize;
+  if (command == ShowCommand::Hide) {
+    found->style &= ~WS_VISIBLE;
+  } else {
+    found->style |= WS_VISIBLE;
+  }
+  if (command != ShowCommand::Show) {
+    if (foreground_ == window) foreground_ = 0;
+    if (focus_ == window) MoveFocusLocked(0);
+  }
+  return true;
+}
+
+bool WindowSystem::IsWindowVisible(WindowHandle window) const {
+  std::lock_guard lock(mutex_);
+  const Window* found = FindLocked(Plain(window));
+  return found && (found->style & WS_VISIBLE) != 0;
+}
+
+bool WindowSystem::IsWindowMinimized(WindowHandle window) const {
+  std::lock_guard lock(mutex_);
+  const Window* found = FindLocked(Plain(window));
+  return found && found->minimized;
+}
+
+bool WindowSystem::SetForegroundWindow(WindowHandle window) {
+  window = Plain(window);
+  {
+    std::lock_guard lock(mutex_);
+    if (FindLocked(window)) {
+      foreground_ = window;
+      MoveFocusLocked(window);
+      return true;
+    }
+    if (!remotes_.contains(window)) return false;
+  }
+  if (!SendToRemote(window, EndpointDatagram{DatagramKind::BringToFront, 0, 0, 0})) return false;
+  std::lock_guard lock(mutex_);
+  foreground_ = 0;
+  MoveFocusLocked(0);
+  return true;
+}
+
+WindowHandle WindowSystem::GetForegroundWindow() const {
+  std::lock_guard lock(mutex_);
+  return foreground_;
+}
+
+WindowHandle WindowSystem::SetFocus(WindowHandle window) {
+  window = Plain(window);
+  std::lock_guard lock(mutex_);
+  if (window != 0 && !FindLocked(window)) return 0;
+  WindowHandle previous = focus_;
+  MoveFocusLocked(window);
+  return previous;
+}
+
+WindowHandle WindowSystem::GetFocus() const {
+  std::lock_guard lock(mutex_);
+  return focus_;
+}
+
+void WindowSystem::MoveFocusLocked(WindowHandle window) {
+  WindowHandle previous = focus_;
+  if (previous == window) return;
+  focus_ = window;
+  if (previous != 0 && FindLocked(previous)) PostLocked(Message{previous, WM_KILLFOCUS, window, 0});
+  if (window != 0) PostLocked(Message{window, WM_SETFOCUS, previous, 0});
+}
+
+WindowSystem::Window* WindowSystem::FindLocked(WindowHandle window) {
+  auto found = windows_.find(window);
+  return found == windows_.end() ? nullptr : &found->second;
+}
+
+const WindowSystem::Window* WindowSystem::FindLocked(WindowHandle window) const {
+  auto found = windows_.find(window);
+  return found == windows_.end() ? nullptr : &found->second;
+}
+
+// --- Named endpoints ---
+
+void WindowSystem::Publish(WindowHandle window, const EndpointName& name) {
+  std::string problem;
+  auto receive = [this, window](const EndpointDatagram& datagram) { OnDatagram(window, datagram); };
+  auto endpoint = NamedEndpoint::Open(endpoints_, name, std::move(receive), problem);
+  if (!endpoint) {
+    diagnostics_.Report("window not reachable from other programs: " + problem);
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  if (Window* found = FindLocked(window)) found->endpoint = std::move(endpoint);
+}
+
+void WindowSystem::OnDatagram(WindowHandle window, const EndpointDatagram& datagram) {
+  if (datagram.kind == DatagramKind::BringToFront) {
+    SetForegroundWindow(window);
+  } else {
+    PostMessage(window, datagram.id, static_cast<uintptr_t>(datagram.wParam), static_cast<intptr_t>(datagram.lParam));
+  }
+}
+
+bool WindowSystem::SendToRemote(WindowHandle window, const EndpointDatagram& datagram) {
+  EndpointName name;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = remotes_.find(window);
+    if (found == remotes_.end()) return false;
+    name = found->second;
+  }
+  SendResult result = endpoints_.Send(name, datagram);
+  if (result == SendResult::Absent) {
+    std::lock_guard lock(mutex_);
+    remotes_.erase(window);
+  }
+  return result == SendResult::Sent;
+}
+
+// --- Messages ---
+
+bool WindowSystem::PostMessage(WindowHandle window, uint32_t id, uintptr_t wParam, intptr_t lParam) {
+  window = Plain(window);
+  {
+    std::lock_guard lock(mutex_);
+    if (FindLocked(window)) {
+      PostLocked(Message{window, id, wParam, lParam});
+      return true;
+    }
+  }
+  return SendToRemote(window, EndpointDatagram{DatagramKind::PostMessage, id, static_cast<uint64_t>(wParam),
+                                               static_cast<int64_t>(lParam)});
+}
+
+void WindowSystem::PostLocked(const Message& message) {
+  posted_.push_back(message);
+  source_->Wake();
+}
+
+intptr_t WindowSystem::SendMessage(WindowHandle window, uint32_t id, uintptr_t wParam, intptr_t lParam) {
+  window = Plain(window);
+  std::shared_ptr<WindowProcedure> procedure;
+  {
+    std::lock_guard lock(mutex_);
+    Window* found = FindLocked(window);
+    if (!found) return 0;
+    procedure = found->procedure;
+  }
+  return *procedure ? (*procedure)(window, id, wParam, lParam) : 0;
+}
+
+void WindowSystem::PostQuitMessage(int code) {
+  std::lock_guard lock(mutex_);
+  quitPending_ = true;
+  quitCode_ = code;
+  source_->Wake();
+}
+
+int WindowSystem::QuitCode() const {
+  std::lock_guard lock(mutex_);
+  return quitCode_;
+}
+
+bool WindowSystem::SetTimer(WindowHandle window, uint32_t id, uint32_t periodMs) {
+  window = Plain(window);
+  std::lock_guard lock(mutex_);
+  if (!FindLocked(window)) return false;
+  timers_.Set(window, id, periodMs, NowLocked());
+  source_->Wake();  // a waiting loop must recompute how long it may sleep
+  return true;
+}
+
+bool WindowSystem::KillTimer(WindowHandle window, uint32_t id) {
+  std::lock_guard lock(mutex_);
+  return timers_.Kill(Plain(window), id);
+}
+
+uint64_t WindowSystem::NowLocked() {
+  uint32_t tick = clock_.TickCount();
+  now_ += static_cast<uint32_t>(tick - lastTick_);
+  lastTick_ = tick;
+  return now_;
+}
+
+WindowSystem::Fetched WindowSystem::TakeNext(Message& message) {
+  std::lock_guard lock(mutex_);
+  if (!posted_.empty()) {
+    message = posted_.front();
+    posted_.pop_front();
+    return Fetched::Message;
+  }
+  if (quitPending_) {
+    quitPending_ = false;
+    message = Message{0, WM_QUIT, static_cast<uintptr_t>(quitCode_), 0};
+    return Fetched::Quit;
+  }
+  if (auto due = timers_.TakeDue(NowLocked())) {
+    message = Message{due->window, WM_TIMER, due->id, 0};
+    return Fetched::Message;
+  }
+  return Fetched::Nothing;
+}
+
+void WindowSystem::WaitForWork(std::optional<uint64_t> until) {
+  EventSource* source;
+  std::optional<uint32_t> timeoutMs;
+  {
+    std::lock_guard lock(mutex_);
+    source = source_;
+    // A manual clock does not move while we sleep, so only a posted message can end the wait.
+    std::optional<uint64_t> deadline = manualClock_ ? std::nullopt : timers_.NextDeadline();
+    if (until && (!deadline || *until < *deadline)) deadline = until;
+    if (deadline) {
+      uint64_t now = NowLocked();
+      uint64_t remaining = *deadline > now ? *deadline - now : 0;
+      timeoutMs = static_cast<uint32_t>(std::min<uint64_t>(remaining, std::numeric_limits<int32_t>::max()));
+    }
+  }
+  source->WaitForEvents(timeoutMs);
+}
+
+bool WindowSystem::GetMessage(Message& message) {
+  for (;;) {
+    switch (TakeNext(message)) {
+      case Fetched::Message: return true;
+      case Fetched::Quit: return false;
+      case Fetched::Nothing: WaitForWork(std::nullopt); break;
+    }
+  }
+}
+
+bool WindowSystem::PeekMessage(Message& message) { return TakeNext(message) != Fetched::Nothing; }
+
+intptr_t WindowSystem::DispatchMessage(const Message& message) {
+  if (message.window == 0) return 0;
+  return SendMessage(message.window, message.id, message.wParam, message.lParam);
+}
+
+int WindowSystem::Run() {
+  Message message;
+  while (GetMessage(message)) DispatchMessage(message);
+  return QuitCode();
+}
+
+bool WindowSystem::RunPending() {
+  Message message;
+  for (;;) {
+    switch (TakeNext(message)) {
+      case Fetched::Message: DispatchMessage(message); break;
+      case Fetched::Quit: return false;
+      case Fetched::Nothing: return true;
+    }
+  }
+}
+
+bool WindowSystem::RunFor(uint32_t ms) {
+  uint64_t end;
+  {
+    std::lock_guard lock(mutex_);
+    end = NowLocked() + ms;
+  }
+  return manualClock_ ? RunUntilManual(end) : RunUntilReal(end);
+}
+
+bool WindowSystem::RunUntilManual(uint64_t end) {
+  for (;;) {
+    if (!RunPending()) return false;
+    uint64_t now;
+    std::optional<uint64_t> next;
+    {
+      std::lock_guard lock(mutex_);
+      now = NowLocked();
+      next = timers_.NextDeadline();
+    }
+    if (!next || *next > end) break;
+    if (*next > now) manualClock_->Advance(static_cast<uint32_t>(*next - now));
+  }
+  uint64_t now;
+  {
+    std::lock_guard lock(mutex_);
+    now = NowLocked();
+  }
+  if (end > now) manualClock_->Advance(static_cast<uint32_t>(end - now));
+  return RunPending();
+}
+
+bool WindowSystem::RunUntilReal(uint64_t end) {
+  for (;;) {
+    if (!RunPending()) return false;
+    {
+      std::lock_guard lock(mutex_);
+      if (NowLocked() >= end) return true;
+    }
+    WaitForWork(end);
+  }
+}
+
+void WindowSystem::SetEventSource(EventSource* source) {
+  std::lock_guard lock(mutex_);
+  source_ = source ? source : &defaultSource_;
+}
+
+}  // namespace mivo::platform
