@@ -1,0 +1,26 @@
+#include "library/AudioRange.h"
+
+#include <vector>
+
+#include "library/ByteOrder.h"
+#include "library/Id3v1Reader.h"
+#include "library/Id3v2Reader.h"
+
+namespace mivo {
+
+AudioRange FindAudioRange(ByteSource& source) {
+  AudioRange range{0, source.Size()};
+  std::vector<uint8_t> header = source.ReadExactly(0, kId3v2HeaderLength);
+  if (header.size() == kId3v2HeaderLength && HasBytes(header, 0, "ID3", 3)) {
+    uint64_t tagEnd = kId3v2HeaderLength + Syncsafe32(header, 6);
+    if (header[3] == 4 && (header[5] & 0x10) != 0) tagEnd += kId3v2HeaderLength;  // footer
+    if (tagEnd <= range.end) range.begin = tagEnd;
+  }
+  if (range.Size() >= kId3v1Length) {
+    std::vector<uint8_t> trailer = source.ReadExactly(range.end - kId3v1Length, 3);
+    if (HasBytes(trailer, 0, "TAG", 3)) range.end -= kId3v1Length;
+  }
+  return range;
+}
+
+}  // namespace mivo
