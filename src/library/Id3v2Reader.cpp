@@ -79,8 +79,9 @@ bool MimeIsPng(Bytes mime) {
   return lower(slash[1]) == 'p' && lower(slash[2]) == 'n' && lower(slash[3]) == 'g';
 }
 
-// An unsynchronised JPEG has a zero byte after each 0xFF, the first one included.
-bool IsUnsynchronisedJpeg(Bytes picture) { return picture.size() >= 2 && picture[1] == 0; }
+// Unsynchronisation puts a zero byte after each 0xFF that is followed by a byte of 0xE0 or more, so
+// a stored JPEG's first APPn marker (FF D8 FF E0) shows it: FF D8 FF 00 E0.
+bool IsUnsynchronisedJpeg(Bytes picture) { return picture.size() >= 4 && picture[3] == 0; }
 
 std::vector<uint8_t> RemoveUnsynchronisation(Bytes bytes) {
   std::vector<uint8_t> out;

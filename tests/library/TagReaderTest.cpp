@@ -1,0 +1,257 @@
+#include "library/TagReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "TagFixture.h"
+
+namespace mivo {
+namespace {
+
+using test::Bytes;
+using test::FixtureDevice;
+
+struct DurationCase {
+  const char* file;
+  StreamType type;
+  double ffprobeSeconds;  // as tools/make_tag_fixtures.sh printed it
+};
+
+// ADIF has no duration in ffprobe; its header's bitrate gives 6776 * 8 / 16000 + 0.5 = 3.888 s.
+const DurationCase kDurations[] = {
+    {"cbr_mpeg1_l3.mp3", StreamType::Mpeg, 2.560000},
+    {"cbr_mpeg2_l3.mp3", StreamType::Mpeg, 2.592000},
+    {"cbr_mpeg25_l3.mp3", StreamType::Mpeg, 2.880000},
+    {"vbr_xing.mp3", StreamType::Mpeg, 2.560000},
+    {"vbr_xing_mpeg25.mp3", StreamType::Mpeg, 2.821224},
+    {"layer2.mp2", StreamType::Mpeg, 2.520000},
+    {"id3v1.mp3", StreamType::Mpeg, 2.592000},
+    {"id3v22.mp3", StreamType::Mpeg, 1.800000},
+    {"id3v23.mp3", StreamType::Mpeg, 1.800000},
+    {"id3v24.mp3", StreamType::Mpeg, 1.800000},
+    {"pcm_u8.wav", StreamType::Wav, 1.600000},
+    {"ms_adpcm.wav", StreamType::Wav, 1.600000},
+    {"ima_adpcm.wav", StreamType::Wav, 1.600000},
+    {"adts.aac", StreamType::Aac, 3.255447},
+    {"adif.aac", StreamType::Aac, 3.888},
+    {"tagged.m4a", StreamType::Aac, 3.200000},
+    {"tagged.3gp", StreamType::Aac, 3.200000},
+    {"plain.3gp", StreamType::Aac, 3.200000},
+};
+
+class FixtureDuration : public ::testing::TestWithParam<DurationCase> {};
+
+TEST_P(FixtureDuration, MatchesFfprobeWithinOneSecond) {
+  const DurationCase& c = GetParam();
+  FixtureDevice device;
+  TagReader reader(device.FileSystem());
+  ASSERT_TRUE(reader.Open(device.AddFixture(c.file)));
+  EXPECT_EQ(reader.Stream().type, c.type);
+  EXPECT_LT(std::fabs(reader.DurationSeconds() - c.ffprobeSeconds), 1.0) << reader.DurationSeconds();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureDuration, ::testing::ValuesIn(kDurations),
+                         [](const auto& info) {
+                           std::string name = info.param.file;
+                           for (char& c : name)
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+TEST(TagReader, StreamParametersOfMpegFixtures) {
+  FixtureDevice device;
+  TagReader reader(device.FileSystem());
+  ASSERT_TRUE(reader.Open(device.AddFixture("cbr_mpeg25_l3.mp3")));
+  EXPECT_EQ(reader.Stream().mpegVersion, 3);
+  EXPECT_EQ(reader.Stream().layer, 3);
+  EXPECT_EQ(reader.Stream().sampleRate, 8000u);
+  EXPECT_EQ(reader.Stream().channels, 1);
+  ASSERT_TRUE(reader.Open(device.AddFixture("layer2.mp2")));
+  EXPECT_EQ(reader.Stream().mpegVersion, 1);
+  EXPECT_EQ(reader.Stream().layer, 2);
+  EXPECT_EQ(reader.Stream().bitrate, 32u);
+}
+
+TEST(TagReader, WmaIsNotRecognisedAndItsListTitleIsTheFileName) {
+  FixtureDevice device;
+  TagReader reader(device.FileSystem());
+  std::u16string path = device.AddFixture("song.wma");
+  EXPECT_FALSE(reader.Open(path));
+  EXPECT_EQ(reader.DurationSeconds(), 0);
+  TagInfo tags;
+  EXPECT_FALSE(reader.ReadTags(tags, false, u""));
+  EXPECT_EQ(SongListTitle(tags, path), u"song");
+}
+
+TEST(TagReader, OpenForgetsThePreviousFile) {
+  FixtureDevice device;
+  TagReader reader(device.FileSystem());
+  ASSERT_TRUE(reader.Open(device.AddFixture("id3v24.mp3")));
+  EXPECT_FALSE(reader.Open(device.AddFixture("song.wma")));
+  EXPECT_EQ(reader.Stream().type, StreamType::None);
+  EXPECT_TRUE(reader.Path().empty());
+  TagInfo tags;
+  EXPECT_FALSE(reader.ReadTags(tags, false, u""));
+  EXPECT_TRUE(tags.title.empty());
+  EXPECT_FALSE(reader.Open(u"\\Music\\missing.mp3"));
+}
+
+TEST(TagReader, AacIsOnlyTriedForItsExtensions) {
+  FixtureDevice device;
+  TagReader reader(device.FileSystem());
+  device.AddFile("renamed.dat", test::ReadFixture("adts.aac"));
+  EXPECT_FALSE(reader.Open(FixtureDevice::DevicePath("renamed.dat")));
+  device.AddFile("RENAMED.M4A", test::ReadFixture("adts.aac"));
+  EXPECT_TRUE(reader.Open(FixtureDevice::DevicePath("RENAMED.M4A")));
+}
+
+struct TagCase {
+  const char* file;
+  const char16_t* title;
+  const char16_t* artist;
+  const char16_t* album;
+  int32_t track;
+  int32_t year;
+};
+
+const TagCase kTags[] = {
+    {"id3v22.mp3", u"Caf\u00e9 Title", u"Artist \u0416", u"Album \u0416", 3, 0},
+    {"id3v23.mp3", u"\u00dcnic\u00f6de Title", u"V23 Artist", u"V23 Album", 7, 0},
+    {"id3v24.mp3", u"Song \U0001F3B5 \u00e9", u"V24 Artist", u"V24 Album", 12, 0},
+    {"id3v1.mp3", u"Version One Title", u"Version One Artist", u"Version One Album", 5, 1999},
+    {"tagged.m4a", u"M4A Title", u"M4A Artist", u"M4A Album", 4, 2004},
+    {"tagged.3gp", u"3GP Title", u"3GP Artist", u"", 2, 0},
+};
+
+class FixtureTags : public ::testing::TestWithParam<TagCase> {};
+
+TEST_P(FixtureTags, ReadsTheTexts) {
+  const TagCase& c = GetParam();
+  FixtureDevice device;
+  TagReader reader(device.FileSystem());
+  ASSERT_TRUE(reader.Open(device.AddFixture(c.file)));
+  TagInfo tags;
+  ASSERT_TRUE(reader.ReadTags(tags, false, u""));
+  EXPECT_EQ(tags.title, c.title);
+  EXPECT_EQ(tags.artist, c.artist);
+  EXPECT_EQ(tags.album, c.album);
+  EXPECT_EQ(tags.track, c.track);
+  EXPECT_EQ(tags.year, c.year);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureTags, ::testing::ValuesIn(kTags), [](const auto& info) {
+  std::string name = info.param.file;
+  for (char& c : name)
+    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+});
+
+TEST(TagReader, M4aCommentAndGenre) {
+  FixtureDevice device;
+  TagReader reader(device.FileSystem());
+  ASSERT_TRUE(reader.Open(device.AddFixture("tagged.m4a")));
+  TagInfo tags;
+  ASSERT_TRUE(reader.ReadTags(tags, false, u""));
+  EXPECT_EQ(tags.comment, u"M4A Comment");
+  EXPECT_EQ(tags.genre, u"Jazz");
+}
+
+struct PictureCase {
+  const char* file;
+  bool rawPicture;
+  const char* expected;  // fixture holding the bytes the picture file must have
+};
+
+const PictureCase kPictures[] = {
+    {"id3v22.mp3", false, "cover.jpg"},
+    {"id3v23.mp3", false, "cover.png"},
+    {"id3v24.mp3", false, "cover.jpg"},
+    {"id3v23_unsync_jpeg.mp3", false, "cover.jpg"},
+};
+
+class FixturePicture : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(FixturePicture, WritesTheEmbeddedCover) {
+  const PictureCase& c = GetParam();
+  FixtureDevice device;
+  TagReader reader(device.FileSystem());
+  ASSERT_TRUE(reader.Open(device.AddFixture(c.file)));
+  TagInfo tags;
+  ASSERT_TRUE(reader.ReadTags(tags, c.rawPicture, u"\\Music\\mivo.bmp"));
+  ASSERT_TRUE(std::filesystem::exists(device.HostPath("mivo.bmp")));
+  EXPECT_EQ(test::ReadFile(device.HostPath("mivo.bmp")), test::ReadFile(test::FixturePath(c.expected)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixturePicture, ::testing::ValuesIn(kPictures), [](const auto& info) {
+  std::string name = info.param.file;
+  for (char& c : name)
+    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+});
+
+TEST(TagReader, RawPictureKeepsTheUnsynchronisationBytes) {
+  FixtureDevice device;
+  TagReader reader(device.FileSystem());
+  ASSERT_TRUE(reader.Open(device.AddFixture("id3v23_unsync_jpeg.mp3")));
+  TagInfo tags;
+  ASSERT_TRUE(reader.ReadTags(tags, true, u"\\Music\\mivo.bmp"));
+  std::string written = test::ReadFile(device.HostPath("mivo.bmp"));
+  std::string clean = test::ReadFile(test::FixturePath("cover.jpg"));
+  EXPECT_GT(written.size(), clean.size());
+  EXPECT_EQ(written.substr(0, 4), std::string("\xFF\xD8\xFF\x00", 4));
+}
+
+TEST(TagReader, NoPicturePathWritesNothingAndMp4CoversAreNotExtracted) {
+  FixtureDevice device;
+  TagReader reader(device.FileSystem());
+  ASSERT_TRUE(reader.Open(device.AddFixture("id3v24.mp3")));
+  TagInfo tags;
+  ASSERT_TRUE(reader.ReadTags(tags, false, u""));
+  ASSERT_TRUE(reader.Open(device.AddFixture("tagged.m4a")));
+  ASSERT_TRUE(reader.ReadTags(tags, false, u"\\Music\\mivo.bmp"));
+  EXPECT_FALSE(std::filesystem::exists(device.HostPath("mivo.bmp")));
+}
+
+// A file with ID3v2 (no title) at the start and ID3v1 (with a title) at the end: the ID3v1 tag is
+// only read when there is no ID3v2 tag.
+TEST(TagReader, Id3v1IsIgnoredWhenThereIsAnId3v2Tag) {
+  Bytes v1(128, 0);
+  std::copy_n("TAGOld Title", 12, v1.begin());
+  Bytes v2 = test::Id3Tag(3, test::Id3Frame(3, "TPE1", test::Id3Text(0, test::ToBytes("Someone"))));
+  FixtureDevice device;
+  auto path = device.AddFile("both.mp3", test::Concat({v2, test::ReadFixture("cbr_mpeg2_l3.mp3"), v1}));
+  TagReader reader(device.FileSystem());
+  ASSERT_TRUE(reader.Open(path));
+  TagInfo tags;
+  ASSERT_TRUE(reader.ReadTags(tags, false, u""));
+  EXPECT_EQ(tags.artist, u"Someone");
+  EXPECT_EQ(tags.title, u"");
+  EXPECT_EQ(SongListTitle(tags, path), u"both");
+}
+
+// An embedded cover must not make a constant-bitrate song longer: the tag bytes are not audio.
+TEST(TagReader, CoverInTheTagDoesNotLengthenACbrSong) {
+  Bytes picture(200000, 0x11);
+  picture[0] = 0xFF;
+  Bytes apic = test::Concat({test::ToBytes(std::string("\0image/jpeg\0\3\0", 14)), picture});
+  Bytes tag = test::Id3Tag(3, test::Id3Frame(3, "APIC", apic));
+  FixtureDevice device;
+  auto path = device.AddFile("big.mp3", test::Concat({tag, test::ReadFixture("cbr_mpeg1_l3.mp3")}));
+  TagReader reader(device.FileSystem());
+  ASSERT_TRUE(reader.Open(path));
+  EXPECT_EQ(reader.DurationSeconds(), 2);
+}
+
+TEST(SongListTitle, FallsBackToTheNameWithoutExtensionAndCuts) {
+  TagInfo tags;
+  EXPECT_EQ(SongListTitle(tags, u"\\Storage Card\\Music\\Track 01.mp3"), u"Track 01");
+  EXPECT_EQ(SongListTitle(tags, u"ab"), u"");
+  std::u16string longName(300, u'x');
+  EXPECT_EQ(SongListTitle(tags, u"\\M\\" + longName + u".mp3").size(), 259u);
+  tags.title = u"Tagged";
+  EXPECT_EQ(SongListTitle(tags, u"\\Music\\a.mp3"), u"Tagged");
+}
+
+}  // namespace
+}  // namespace mivo
