@@ -1,0 +1,95 @@
+#include "platform/Device.h"
+
+#include <cstdlib>
+
+#include "platform/Text.h"
+
+namespace mivo::platform {
+
+namespace {
+
+std::filesystem::path EnvironmentFolder(const char* variable, const char* fallbackBelowHome) {
+  if (const char* value = std::getenv(variable); value && *value == '/') return value;
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home && *home ? home : "/tmp") / fallbackBelowHome;
+}
+
+bool MakeFolder(const std::filesystem::path& folder, std::string& error) {
+  std::error_code failure;
+  std::filesystem::create_directories(folder, failure);
+  if (failure) {
+    error = "cannot create " + folder.string() + ": " + failure.message();
+    return false;
+  }
+  return true;
+}
+
+// The device path of a host folder when the device root is the host's "/".
+std::u16string HostFolderAsDevicePath(const std::filesystem::path& folder) {
+  std::u16string path = text::FromUtf8(folder.lexically_normal().string());
+  for (char16_t& c : path)
+    if (c == u'/') c = u'\\';
+  while (path.size() > 1 && path.back() == u'\\') path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+std::unique_ptr<Device> Device::Create(const DeviceOptions& options, std::string& error) {
+  std::unique_ptr<Device> device(new Device());
+  device->diagnostics_ = std::make_unique<Diagnostics>();
+  std::filesystem::path root;
+  std::filesystem::path registryFolder;
+  if (options.deviceFolder) {
+    device->simulated_ = true;
+    root = *options.deviceFolder / "fs";
+    registryFolder = *options.deviceFolder / "registry";
+    if (!MakeFolder(root, error) || !MakeFolder(registryFolder, error)) return nullptr;
+    device->properties_ = LoadDeviceProperties(*options.deviceFolder / "device.ini", *device->diagnostics_);
+    device->programFolder_ = u"\\Program Files\\Mivo";
+    if (!MakeFolder(root / "Program Files" / "Mivo", error)) return nullptr;
+    if (options.manualClock) {
+      auto clock = std::make_unique<ManualClock>();
+      device->manualClock_ = clock.get();
+      device->clock_ = std::move(clock);
+    } else {
+      device->clock_ = std::make_unique<SteadyClock>();
+    }
+  } else {
+    root = "/";
+    registryFolder = EnvironmentFolder("XDG_CONFIG_HOME", ".config") / "mivo" / "registry";
+    std::filesystem::path programFolder = EnvironmentFolder("XDG_DATA_HOME", ".local/share") / "mivo";
+    if (!MakeFolder(registryFolder, error) || !MakeFolder(programFolder, error)) return nullptr;
+    device->programFolder_ = HostFolderAsDevicePath(programFolder);
+    device->clock_ = std::make_unique<SteadyClock>();
+  }
+  if (options.screenWidth) device->properties_.screenWidth = *options.screenWidth;
+  if (options.screenHeight) device->properties_.screenHeight = *options.screenHeight;
+  if (options.dotsPerInch) device->properties_.dotsPerInch = *options.dotsPerInch;
+
+  device->files_ = std::make_unique<DeviceFileSystem>(root, *device->diagnostics_);
+  device->registry_ = std::make_unique<Registry>(registryFolder, *device->diagnostics_);
+  WindowSystemOptions windowOptions;
+  windowOptions.endpointFolder = options.endpointFolder;
+  windowOptions.diagnostics = device->diagnostics_.get();
+  device->windows_ = std::make_unique<WindowSystem>(*device->clock_, windowOptions);
+  if (options.recordShell) {
+    auto shell = std::make_unique<RecordingShell>();
+    device->recordingShell_ = shell.get();
+    device->shell_ = std::move(shell);
+  } else {
+    device->shell_ = std::make_unique<HostShell>();
+  }
+  return device;
+}
+
+// Members go in the reverse order of their dependencies: windows and registry before the clock and
+// the diagnostics they report to.
+Device::~Device() {
+  windows_.reset();
+  registry_.reset();
+  files_.reset();
+  shell_.reset();
+}
+
+}  // namespace mivo::platform

@@ -1,0 +1,79 @@
+// One running handheld: the services the program reaches the system through, bundled. `main` builds
+// exactly one from the command line; tests build simulated ones over temporary folders, as many as
+// they like. The program never reaches the system except through a Device.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Clock.h"
+#include "platform/DeviceFileSystem.h"
+#include "platform/DeviceProperties.h"
+#include "platform/Diagnostics.h"
+#include "platform/Registry.h"
+#include "platform/Shell.h"
+#include "platform/WindowSystem.h"
+
+namespace mivo::platform {
+
+struct DeviceOptions {
+  // A simulated handheld kept in this folder (fs/, registry/, device.ini); none = this machine.
+  std::optional<std::filesystem::path> deviceFolder;
+  // Where windows are published for other processes; none = $XDG_RUNTIME_DIR/mivo.
+  std::optional<std::filesystem::path> endpointFolder;
+  // Screen settings given on the command line win over device.ini.
+  std::optional<int> screenWidth;
+  std::optional<int> screenHeight;
+  std::optional<int> dotsPerInch;
+  // A simulated device keeps time on a manual clock that scenarios and tests advance; without it
+  // the simulated device runs in real time.
+  bool manualClock = true;
+  // Message boxes are recorded instead of shown (tests).
+  bool recordShell = false;
+};
+
+class Device {
+ public:
+  // Creates the device folder with fs/ and registry/ when it does not exist, and the program folder.
+  // Empty with `error` set when a folder cannot be made.
+  static std::unique_ptr<Device> Create(const DeviceOptions& options, std::string& error);
+
+  ~Device();
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+
+  bool IsSimulated() const { return simulated_; }
+  const DeviceProperties& Properties() const { return properties_; }
+  DeviceProperties& MutableProperties() { return properties_; }
+  Diagnostics& Diag() { return *diagnostics_; }
+  Clock& Time() { return *clock_; }
+  // The manual clock of a simulated device; null on this machine.
+  ManualClock* ManualTime() { return manualClock_; }
+  DeviceFileSystem& Files() { return *files_; }
+  Registry& Reg() { return *registry_; }
+  WindowSystem& Windows() { return *windows_; }
+  Shell& SystemShell() { return *shell_; }
+  // The shell's recordings when options.recordShell was set; null otherwise.
+  RecordingShell* Recordings() { return recordingShell_; }
+  // Device path of the program's own folder ("\Program Files\Mivo" on a simulated device).
+  const std::u16string& ProgramFolder() const { return programFolder_; }
+
+ private:
+  Device() = default;
+
+  bool simulated_ = false;
+  DeviceProperties properties_;
+  std::unique_ptr<Diagnostics> diagnostics_;
+  std::unique_ptr<Clock> clock_;
+  ManualClock* manualClock_ = nullptr;
+  std::unique_ptr<DeviceFileSystem> files_;
+  std::unique_ptr<Registry> registry_;
+  std::unique_ptr<WindowSystem> windows_;
+  std::unique_ptr<Shell> shell_;
+  RecordingShell* recordingShell_ = nullptr;
+  std::u16string programFolder_;
+};
+
+}  // namespace mivo::platform
