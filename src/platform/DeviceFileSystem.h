@@ -38,7 +38,7 @@ class DeviceFileSystem {
  public:
   // Find-first/find-next over one folder. Entries come in the host's order; "." and ".." are not
   // returned; names the device could not show (bytes that are not UTF-8, a backslash) are skipped
-  // and reported. A Finder must not outlive the file system that made it.
+  // and reported. A Finder must not outlive the Diagnostics of the file system that made it.
   class Finder {
    public:
     Finder() = default;
@@ -97,6 +97,7 @@ class DeviceFileSystem {
 
   BufferedFile OpenFile(std::u16string_view devicePath, const char* mode) const;
   // Replaces the whole file atomically: readers see the old bytes or the new ones, never a mix.
+  // The folder must exist.
   bool ReplaceFile(std::u16string_view devicePath, std::span<const uint8_t> bytes);
   bool ReplaceFile(std::u16string_view devicePath, std::string_view bytes);
 
