@@ -17,6 +17,11 @@ namespace mivo::test {
 using Bytes = std::vector<uint8_t>;
 
 inline Bytes ToBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+// A literal with its embedded zero bytes (all but the terminator).
+template <size_t N>
+Bytes ToBytes(const char (&text)[N]) {
+  return Bytes(text, text + N - 1);
+}
 inline void Append(Bytes& to, const Bytes& more) { to.insert(to.end(), more.begin(), more.end()); }
 inline void Append(Bytes& to, std::string_view more) { to.insert(to.end(), more.begin(), more.end()); }
 inline Bytes Concat(std::initializer_list<Bytes> parts) {

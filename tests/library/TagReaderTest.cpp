@@ -255,3 +255,26 @@ TEST(SongListTitle, FallsBackToTheNameWithoutExtensionAndCuts) {
 
 }  // namespace
 }  // namespace mivo
+
+namespace mivo {
+namespace {
+
+// An "ID3" mark makes the file look like MPEG at first; when no MPEG frames follow, the AAC reader
+// still gets it, skips the tag, and stops at the ID3v1 tag at the end.
+TEST(TagReader, AdtsBetweenId3Tags) {
+  Bytes v2 = test::Id3Tag(4, test::Id3Frame(4, "TIT2", test::Id3Text(3, test::ToBytes("Tagged AAC"))), 3000);
+  Bytes v1(128, 0);
+  std::copy_n("TAG", 3, v1.begin());
+  FixtureDevice device;
+  auto path = device.AddFile("tagged.aac", test::Concat({v2, test::ReadFixture("adts.aac"), v1}));
+  TagReader reader(device.FileSystem());
+  ASSERT_TRUE(reader.Open(path));
+  EXPECT_EQ(reader.Stream().type, StreamType::Aac);
+  EXPECT_EQ(reader.DurationSeconds(), 3);
+  TagInfo tags;
+  ASSERT_TRUE(reader.ReadTags(tags, false, u""));
+  EXPECT_EQ(tags.title, u"Tagged AAC");
+}
+
+}  // namespace
+}  // namespace mivo
