@@ -1,0 +1,166 @@
+#include "platform/RegistryStore.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/AtomicFile.h"
+#include "platform/RegistryHive.h"
+#include "platform/Win32Error.h"
+
+namespace mivo::platform {
+
+namespace {
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+RegistryStore::RegistryStore(std::filesystem::path folder, const Diagnostics& diagnostics)
+    : folder_(std::move(folder)), diagnostics_(diagnostics) {
+  for (RegistryRoot root : kRegistryRoots) Load(root);
+}
+
+void RegistryStore::Load(RegistryRoot root) {
+  Hive& hive = HiveOf(root);
+  hive.file = folder_ / (std::string(RegistryRootName(root)) + ".reg");
+  std::error_code error;
+  if (!std::filesystem::exists(hive.file, error) && !error) return;
+  auto bytes = ReadWholeFile(hive.file);
+  if (!bytes) {
+    hive.writable = false;
+    diagnostics_.Report("cannot read " + hive.file.string() + "; its changes will not be saved");
+    return;
+  }
+  hive.tree = ParseHive(*bytes, root, diagnostics_);
+}
+
+long RegistryStore::CreateKey(RegistryRoot root, KeyPath path, bool* created) {
+  std::lock_guard lock(mutex_);
+  Hive& hive = HiveOf(root);
+  bool isNew = false;
+  hive.tree.Create(path, &isNew);
+  if (isNew) ++hive.changes;
+  if (created) *created = isNew;
+  return ERROR_SUCCESS;
+}
+
+long RegistryStore::OpenKey(RegistryRoot root, KeyPath path) const {
+  std::lock_guard lock(mutex_);
+  return HiveOf(root).tree.Find(path) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+}
+
+long RegistryStore::DeleteKey(RegistryRoot root, KeyPath path) {
+  if (path.empty()) return ERROR_ACCESS_DENIED;
+  std::lock_guard lock(mutex_);
+  Hive& hive = HiveOf(root);
+  RegistryKeyNode* parent = hive.tree.Find(path.first(path.size() - 1));
+  const RegistryKeyNode* key = parent ? parent->FindChild(path.back()) : nullptr;
+  if (!key) return ERROR_FILE_NOT_FOUND;
+  if (!watches_.Empty()) {
+    std::vector<std::u16string> walk(path.begin(), path.end());
+    ReportKeyDeleted(root, walk, *key);
+  }
+  parent->RemoveChild(path.back());
+  ++hive.changes;
+  return ERROR_SUCCESS;
+}
+
+void RegistryStore::ReportKeyDeleted(RegistryRoot root, std::vector<std::u16string>& path,
+                                     const RegistryKeyNode& key) const {
+  watches_.KeyDeleted(root, path, key);
+  for (const RegistryKeyNode* child : key.Children()) {
+    path.push_back(child->Name());
+    ReportKeyDeleted(root, path, *child);
+    path.pop_back();
+  }
+}
+
+long RegistryStore::GetValue(RegistryRoot root, KeyPath path, std::u16string_view name, RegistryValue& value) const {
+  std::lock_guard lock(mutex_);
+  const RegistryKeyNode* key = HiveOf(root).tree.Find(path);
+  if (!key) return ERROR_KEY_DELETED;
+  const RegistryValue* found = key->FindValue(name);
+  if (!found) return ERROR_FILE_NOT_FOUND;
+  value = *found;
+  return ERROR_SUCCESS;
+}
+
+long RegistryStore::SetValue(RegistryRoot root, KeyPath path, std::u16string_view name, uint32_t type,
+                             std::span<const uint8_t> data) {
+  std::lock_guard lock(mutex_);
+  Hive& hive = HiveOf(root);
+  RegistryKeyNode* key = hive.tree.Find(path);
+  if (!key) return ERROR_KEY_DELETED;
+  if (key->SetValue(name, type, data)) {
+    ++hive.changes;
+    watches_.ValueChanged(root, path, name, key->FindValue(name));
+  }
+  return ERROR_SUCCESS;
+}
+
+long RegistryStore::DeleteValue(RegistryRoot root, KeyPath path, std::u16string_view name) {
+  std::lock_guard lock(mutex_);
+  Hive& hive = HiveOf(root);
+  RegistryKeyNode* key = hive.tree.Find(path);
+  if (!key) return ERROR_KEY_DELETED;
+  if (!key->DeleteValue(name)) return ERROR_FILE_NOT_FOUND;
+  ++hive.changes;
+  watches_.ValueChanged(root, path, name, nullptr);
+  return ERROR_SUCCESS;
+}
+
+long RegistryStore::SubKeyNames(RegistryRoot root, KeyPath path, std::vector<std::u16string>& names) const {
+  std::lock_guard lock(mutex_);
+  const RegistryKeyNode* key = HiveOf(root).tree.Find(path);
+  if (!key) return ERROR_KEY_DELETED;
+  names.clear();
+  for (const RegistryKeyNode* child : key->Children()) names.push_back(child->Name());
+  return ERROR_SUCCESS;
+}
+
+long RegistryStore::Flush(RegistryRoot root) {
+  Hive& hive = HiveOf(root);
+  std::lock_guard flushing(hive.flushMutex);
+  std::string text;
+  uint64_t changes = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (hive.changes == hive.flushedChanges) return ERROR_SUCCESS;
+    if (!hive.writable) return ERROR_REGISTRY_IO_FAILED;
+    text = WriteHive(hive.tree, root);
+    changes = hive.changes;
+  }
+  std::error_code ignored;
+  std::filesystem::create_directories(folder_, ignored);
+  if (!ReplaceFileAtomically(hive.file, text)) {
+    diagnostics_.Report("cannot write " + hive.file.string());
+    return ERROR_REGISTRY_IO_FAILED;
+  }
+  std::lock_guard lock(mutex_);
+  hive.flushedChanges = changes;
+  return ERROR_SUCCESS;
+}
+
+void RegistryStore::FlushChanged() {
+  for (RegistryRoot root : kRegistryRoots) Flush(root);
+}
+
+uint64_t RegistryStore::AddWatch(RegistryWatch watch) {
+  std::lock_guard lock(mutex_);
+  return watches_.Add(std::move(watch));
+}
+
+void RegistryStore::RemoveWatch(uint64_t id) {
+  std::lock_guard lock(mutex_);
+  watches_.Remove(id);
+}
+
+}  // namespace mivo::platform

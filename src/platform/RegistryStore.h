@@ -1,0 +1,72 @@
+// The registry's shared state behind the Registry and its key handles: the three hives, their
+// files and the change watches, all under one lock. Keys are named by their root and path, and every
+// call looks the key up again, so a handle whose key was deleted meets ERROR_KEY_DELETED instead of
+// freed memory.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Diagnostics.h"
+#include "platform/RegistryTree.h"
+#include "platform/RegistryTypes.h"
+#include "platform/RegistryWatchList.h"
+
+namespace mivo::platform {
+
+class RegistryStore {
+ public:
+  using KeyPath = std::span<const std::u16string>;
+
+  // Loads "<root name>.reg" of each root from `folder`; an absent file is an empty hive.
+  RegistryStore(std::filesystem::path folder, const Diagnostics& diagnostics);
+  RegistryStore(const RegistryStore&) = delete;
+  RegistryStore& operator=(const RegistryStore&) = delete;
+
+  long CreateKey(RegistryRoot root, KeyPath path, bool* created);
+  long OpenKey(RegistryRoot root, KeyPath path) const;
+  long DeleteKey(RegistryRoot root, KeyPath path);
+
+  // These act on a key that was opened before, so its absence means it was deleted since.
+  long GetValue(RegistryRoot root, KeyPath path, std::u16string_view name, RegistryValue& value) const;
+  long SetValue(RegistryRoot root, KeyPath path, std::u16string_view name, uint32_t type,
+                std::span<const uint8_t> data);
+  long DeleteValue(RegistryRoot root, KeyPath path, std::u16string_view name);
+  long SubKeyNames(RegistryRoot root, KeyPath path, std::vector<std::u16string>& names) const;
+
+  // Writes the hive atomically when it changed since it was last written.
+  long Flush(RegistryRoot root);
+  void FlushChanged();
+
+  uint64_t AddWatch(RegistryWatch watch);
+  void RemoveWatch(uint64_t id);
+
+ private:
+  struct Hive {
+    RegistryKeyNode tree;
+    std::filesystem::path file;
+    uint64_t changes = 0;
+    uint64_t flushedChanges = 0;
+    bool writable = true;     // false when a file that exists could not be read: never overwrite it
+    std::mutex flushMutex;    // keeps writes of one hive in order without holding the registry lock
+  };
+
+  Hive& HiveOf(RegistryRoot root) { return hives_[static_cast<size_t>(root)]; }
+  const Hive& HiveOf(RegistryRoot root) const { return hives_[static_cast<size_t>(root)]; }
+  void Load(RegistryRoot root);
+  void ReportKeyDeleted(RegistryRoot root, std::vector<std::u16string>& path, const RegistryKeyNode& key) const;
+
+  std::filesystem::path folder_;
+  const Diagnostics& diagnostics_;
+  mutable std::mutex mutex_;
+  std::array<Hive, 3> hives_;
+  RegistryWatchList watches_;
+};
+
+}  // namespace mivo::platform
