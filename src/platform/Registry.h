@@ -1,8 +1,9 @@
 // The device's registry: keys under three roots holding typed values, kept in one ".reg" text file
 // per hive in the registry folder. Shaped after the Win32 calls the program makes: results are
 // Win32 error numbers (0 on success), values are byte blobs with a type, and key and value names
-// are matched without regard to case but kept with the case they were created with. Every object
-// here may be used from several threads at once.
+// are matched without regard to case but kept with the case they were created with. Several
+// threads may use the registry at once, each through its own key handles (or shared ones through
+// their const calls).
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,7 @@ class RegistryStore;
 
 // An open key. Movable, not copyable; closing it (or destroying it) does not write anything.
 // Calls on a closed key, or after the Registry is gone, return ERROR_INVALID_HANDLE; calls on a key
-// deleted since it was opened return ERROR_KEY_DELETED.
+// deleted since it was opened return ERROR_KEY_DELETED (until a key of that path is created again).
 class RegistryKey {
  public:
   RegistryKey() = default;
