@@ -18,16 +18,6 @@ bool Matches(std::optional<std::u16string_view> wanted, std::u16string_view actu
 
 }  // namespace
 
-struct WindowSystem::Window {
-  EndpointName name;
-  uint32_t style = 0;
-  // Shared so that a procedure that destroys its own window keeps running on a live object.
-  std::shared_ptr<WindowProcedure> procedure;
-  bool minimized = false;
-  bool destroying = false;
-  std::unique_ptr<NamedEndpoint> endpoint;
-};
-
 WindowSystem::WindowSystem(Clock& clock, WindowSystemOptions options)
     : clock_(clock),
       manualClock_(dynamic_cast<ManualClock*>(&clock)),

@@ -26,6 +26,32 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t kHeadsetNotice = 0x8027;
 
+// Sets XDG_RUNTIME_DIR for one test and puts the old value back afterwards.
+class RuntimeFolderSetting {
+ public:
+  explicit RuntimeFolderSetting(const std::string& value) {
+    if (const char* saved = std::getenv("XDG_RUNTIME_DIR")) previous_ = saved;
+    ::setenv("XDG_RUNTIME_DIR", value.c_str(), 1);
+  }
+  ~RuntimeFolderSetting() {
+    if (previous_) {
+      ::setenv("XDG_RUNTIME_DIR", previous_->c_str(), 1);
+    } else {
+      ::unsetenv("XDG_RUNTIME_DIR");
+    }
+  }
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+sockaddr_un UnixAddress(const fs::path& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+  return address;
+}
+
 struct NameCase {
   EndpointName name;
   std::string fileName;
@@ -111,25 +137,18 @@ TEST(EndpointFolder, RefusesWhatIsNotAPrivateDirectoryOfThisUser) {
 }
 
 TEST(EndpointFolder, DefaultFollowsTheRuntimeFolder) {
-  const char* saved = std::getenv("XDG_RUNTIME_DIR");
-  std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
-  ::setenv("XDG_RUNTIME_DIR", "/run/user/77", 1);
-  EXPECT_EQ(DefaultEndpointFolder(), fs::path("/run/user/77/mivo"));
-  ::setenv("XDG_RUNTIME_DIR", "", 1);
-  EXPECT_EQ(DefaultEndpointFolder(), fs::path("/tmp/mivo-" + std::to_string(::getuid())));
-  if (previous) {
-    ::setenv("XDG_RUNTIME_DIR", previous->c_str(), 1);
-  } else {
-    ::unsetenv("XDG_RUNTIME_DIR");
+  {
+    RuntimeFolderSetting setting("/run/user/77");
+    EXPECT_EQ(DefaultEndpointFolder(), fs::path("/run/user/77/mivo"));
   }
+  RuntimeFolderSetting setting("");
+  EXPECT_EQ(DefaultEndpointFolder(), fs::path("/tmp/mivo-" + std::to_string(::getuid())));
 }
 
 // Leaves a socket file with nobody behind it, as a process that died without cleaning up does.
 void LeaveStaleSocket(const fs::path& path) {
   int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+  sockaddr_un address = UnixAddress(path);
   ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
   ::close(fd);
   ASSERT_TRUE(fs::exists(path));
@@ -203,11 +222,8 @@ TEST_F(TwoProcesses, BringToFrontFocusesTheOtherWindow) {
 
 TEST_F(TwoProcesses, MalformedDatagramsAreIgnored) {
   CreateRecorded(u"Mivo", u"Mivo");
-  fs::path path = dir / "mivo" / "Mivo#Mivo";
   int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+  sockaddr_un address = UnixAddress(dir / "mivo" / "Mivo#Mivo");
   auto send = [&](const void* bytes, size_t size) {
     ASSERT_EQ(::sendto(fd, bytes, size, 0, reinterpret_cast<sockaddr*>(&address), sizeof(address)),
               static_cast<ssize_t>(size));
@@ -271,23 +287,11 @@ TEST_F(TwoProcesses, ALiveOwnerKeepsItsName) {
   EXPECT_EQ(received.size(), 1u);  // still the first owner
 }
 
+// Both processes find the endpoint folder through the environment, as the program does.
 class CrossProcess : public testing::Test {
  protected:
-  void SetUp() override {
-    const char* saved = std::getenv("XDG_RUNTIME_DIR");
-    if (saved) previous_ = saved;
-    ::setenv("XDG_RUNTIME_DIR", dir_.path().c_str(), 1);
-  }
-  void TearDown() override {
-    if (previous_) {
-      ::setenv("XDG_RUNTIME_DIR", previous_->c_str(), 1);
-    } else {
-      ::unsetenv("XDG_RUNTIME_DIR");
-    }
-  }
-
   test::TempDir dir_;
-  std::optional<std::string> previous_;
+  RuntimeFolderSetting runtimeFolder_{dir_.path().string()};
 };
 
 // The child: a window "Mivo" that ends the process with code 27 once it is told the headset is there,
