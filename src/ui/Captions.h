@@ -1,0 +1,56 @@
+// Captions made from the language strings once they are read: the tab captions drawn once into
+// surfaces, the plural nouns of counts, and the header bar's padded captions.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "ui/Surface.h"
+#include "ui/Text.h"
+
+namespace mivo {
+
+// The five tabs, in the order of their screens: Playlists, Songs, Artists, Albums, More.
+inline constexpr int kTabCount = 5;
+using TabTexts = std::array<std::u16string_view, kTabCount>;
+using TabCaptionSurfaces = std::array<Surface, kTabCount>;
+
+inline constexpr ColourRef kTabCaptionColour = 0x00FFFFFF;
+inline constexpr int kTabCaptionWeight = 700;
+// Tab captions are antialiased onto the black of the tab bar.
+inline constexpr ColourRef kTabCaptionBackground = 0x00000000;
+
+// Draws each tab's caption in white bold Tahoma of height 12 << s, centred and word-wrapped in a box
+// a fifth of the screen wide and 40 << s high. False when any caption could not be rendered.
+bool RenderTabCaptions(TextDrawing& drawing, TabCaptionSurfaces& captions, const TabTexts& texts, int screenWidth,
+                       int layoutShift);
+
+// A plural as counts show it: lower-cased (a capitalised tab caption reads "songs" in "12 songs").
+std::u16string CountPlural(std::u16string_view plural);
+
+// The noun for a count: the singular below 2 (so 0 and 1 alike), else the plural.
+std::u16string_view CountNoun(int count, std::u16string_view singular, std::u16string_view plural);
+
+// "%s (%d %s)": the name, the count and its noun, e.g. "On-The-Go (12 songs)".
+std::u16string CountCaption(std::u16string_view name, int count, std::u16string_view singular,
+                            std::u16string_view plural);
+
+// The captions of the header bar, padded as drawn: "  %s " for the titles, " %s " for the done
+// button. They are made from the tab texts as read, so the titles keep their capitals.
+struct HeaderCaptions {
+  std::u16string up;
+  std::u16string playlists;
+  std::u16string artists;
+  std::u16string albums;
+  std::u16string nowPlaying;
+  std::u16string done;
+};
+// The Now Playing title is drawn in regular Tahoma.
+inline constexpr int kNowPlayingCaptionWeight = 400;
+
+HeaderCaptions MakeHeaderCaptions(std::u16string_view up, std::u16string_view playlists,
+                                  std::u16string_view artists, std::u16string_view albums,
+                                  std::u16string_view nowPlaying, std::u16string_view done);
+
+}  // namespace mivo

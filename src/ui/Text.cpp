@@ -1,0 +1,87 @@
+#include "ui/Text.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/Text.h"
+
+namespace mivo {
+namespace {
+
+// The canvas holds what the handheld's 16-bit bitmap would: RGB555, which an RGB565 display widens
+// by moving red and green up one bit.
+uint16_t ToDisplayPixel(uint32_t red, uint32_t green, uint32_t blue, const PixelFormat& format) {
+  const uint32_t rgb555 = ((red >> 3) << 10) | ((green >> 3) << 5) | (blue >> 3);
+  if (format == kRgb555) return static_cast<uint16_t>(rgb555);
+  return static_cast<uint16_t>((rgb555 & 0x1F) | ((rgb555 >> 5) << 6));
+}
+
+// Canvas pixels are 0x00RRGGBB.
+uint16_t CanvasToDisplay(uint32_t rgb, const PixelFormat& format) {
+  return ToDisplayPixel((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, format);
+}
+
+uint16_t ColourToDisplay(ColourRef colour, const PixelFormat& format) {
+  return ToDisplayPixel(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF, format);
+}
+
+void CopyCanvas(const platform::TextRenderer& renderer, const PixelFormat& format, Surface& surface) {
+  for (int y = 0; y < surface.height(); ++y) {
+    const std::span<const uint32_t> row = renderer.CanvasRow(y);
+    uint16_t* out = surface.Row(y);
+    for (int x = 0; x < surface.width(); ++x) out[x] = CanvasToDisplay(row[static_cast<size_t>(x)], format);
+  }
+}
+
+}  // namespace
+
+ProgramFonts MakeProgramFonts(int layoutShift) {
+  return ProgramFonts{Font{14 << layoutShift, 500}, Font{16 << layoutShift, 600}, Font{13 << layoutShift, 400}};
+}
+
+bool RenderText(TextDrawing& drawing, Surface& surface, int height, int weight, ColourRef colour,
+                std::u16string_view text, uint32_t drawFlags, int width, int boxHeight, int extraWidth,
+                ColourRef background, bool shadow, int shadowOffset) {
+  return RenderTextWithFont(drawing, surface, Font{height, weight}, colour, text, drawFlags, width, boxHeight,
+                            extraWidth, background, shadow, shadowOffset);
+}
+
+bool RenderTextWithFont(TextDrawing& drawing, Surface& surface, const Font& font, ColourRef colour,
+                        std::u16string_view text, uint32_t drawFlags, int width, int boxHeight, int extraWidth,
+                        ColourRef background, bool shadow, int shadowOffset) {
+  if (font.height <= 0) return false;
+  platform::TextRenderer& renderer = drawing.renderer;
+  const uint32_t flags = drawFlags | DT_NOPREFIX;
+  int sizeW = width + extraWidth;
+  int sizeH = boxHeight;
+  if (width == 0) {
+    const platform::TextExtent extent = renderer.MeasureLine(font, text);
+    sizeW = extent.width + 1;
+    sizeH = extent.height + 1;
+  }
+  const int offset = shadow ? std::max(0, shadowOffset) : 0;
+  sizeW += offset;
+  sizeH += offset;
+  const ColourRef fill = shadow ? kShadowBackground : background;
+  if (!renderer.ResetCanvas(sizeW, sizeH, fill)) return false;
+  if (shadow) renderer.DrawText(font, kShadowColour, text, flags, {offset + 1, offset, sizeW, sizeH});
+  const int textHeight = renderer.DrawText(font, colour, text, flags, {1, 0, sizeW, sizeH});
+  // Text taller than its box is cut at the box, as it was drawn.
+  const int rows = std::min(textHeight + offset, sizeH);
+  if (rows <= 0 || !surface.Reshape(sizeW, rows, false)) return false;
+  CopyCanvas(renderer, drawing.format, surface);
+  // A glyph reaching back over the first column must not take the key colour's place.
+  surface.Row(0)[0] = ColourToDisplay(fill, drawing.format);
+  return true;
+}
+
+std::u16string FormatTime(int seconds) {
+  if (seconds == 0) return {};
+  const int64_t magnitude = std::llabs(static_cast<int64_t>(seconds));
+  const int64_t remainder = magnitude % 60;
+  std::string text = (seconds < 0 ? "-" : "") + std::to_string(magnitude / 60) + ":" +
+                     (remainder < 10 ? "0" : "") + std::to_string(remainder);
+  return platform::text::FromAscii(text);
+}
+
+}  // namespace mivo
