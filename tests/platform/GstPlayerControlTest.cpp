@@ -1,0 +1,263 @@
+// The GStreamer player on the tag reader's fixtures, played in real time into the clocked fake
+// sink. Limits on waiting are generous: the suites run side by side under AddressSanitizer.
+#include "platform/GstPlayerControl.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "platform/Text.h"
+#include "support/TempDir.h"
+
+namespace mivo::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kError = -1;  // a MediaError among the recorded play states
+constexpr auto kPatience = 20s;
+
+class Recorder final : public PlayerEventSink {
+ public:
+  void PlayStateChange(int32_t newState) override { Add(newState); }
+  void MediaError() override { Add(kError); }
+
+  std::vector<int> Events() {
+    std::lock_guard lock(mutex_);
+    return events_;
+  }
+  // Waits until `event` has been recorded `count` times; false when it did not come in time.
+  bool WaitFor(int event, int count = 1, std::chrono::milliseconds limit = kPatience) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return std::count(events_.begin(), events_.end(), event) >= count; });
+  }
+
+ private:
+  void Add(int event) {
+    std::lock_guard lock(mutex_);
+    events_.push_back(event);
+    changed_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<int> events_;
+};
+
+class GstPlayerControlTest : public ::testing::Test {
+ protected:
+  // `durations` stands in for the tag reader; by default it knows nothing, so durations come from
+  // the decoder.
+  void MakePlayer(const std::filesystem::path& root, DurationSource durations = {}) {
+    files_ = std::make_unique<DeviceFileSystem>(root, diagnostics_);
+    std::string error;
+    player_ = GstPlayerControl::Create(*files_, diagnostics_, std::move(durations), AudioOutput::Silent, error);
+    ASSERT_TRUE(player_) << error;
+    cookie_ = player_->Advise(recorder_);
+    ASSERT_NE(cookie_, 0u);
+  }
+  void MakeFixturePlayer(DurationSource durations = {}) {
+    MakePlayer(std::filesystem::path(MIVO_SOURCE_DIR) / "tests/fixtures/tags", std::move(durations));
+  }
+  void TearDown() override {
+    if (player_) player_->Unadvise(cookie_);
+  }
+
+  Diagnostics diagnostics_{[](std::string_view) {}};
+  std::unique_ptr<DeviceFileSystem> files_;
+  std::unique_ptr<GstPlayerControl> player_;
+  Recorder recorder_;
+  uint32_t cookie_ = 0;
+};
+
+struct FixtureCase {
+  const char* path;
+  double seconds;  // as ffprobe measures it
+};
+
+class GstFormatTest : public GstPlayerControlTest, public ::testing::WithParamInterface<FixtureCase> {};
+
+TEST_P(GstFormatTest, PlaysToTheEndWithTheDocumentedSequence) {
+  MakeFixturePlayer();
+  ASSERT_TRUE(player_->put_URL(text::FromUtf8(GetParam().path)));
+  player_->play();
+  ASSERT_TRUE(recorder_.WaitFor(kPlayStateBuffering));
+  // At Buffering the duration is known, from the decoder alone here.
+  EXPECT_NEAR(player_->get_currentPlaylist().item.get_duration(), GetParam().seconds, 0.15);
+  ASSERT_TRUE(recorder_.WaitFor(kPlayStateStopped, 2));
+  EXPECT_EQ(recorder_.Events(), (std::vector<int>{kPlayStateStopped, kPlayStateBuffering, kPlayStatePlaying,
+                                                  kPlayStateMediaEnded, kPlayStateStopped}));
+  EXPECT_EQ(player_->get_playState(), kPlayStateStopped);
+  EXPECT_EQ(player_->get_currentPosition(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, GstFormatTest,
+                         ::testing::Values(FixtureCase{"\\cbr_mpeg1_l3.mp3", 2.56}, FixtureCase{"\\LAYER2.MP2", 2.52},
+                                           FixtureCase{"\\pcm_u8.wav", 1.6}, FixtureCase{"\\adts.aac", 3.26},
+                                           FixtureCase{"\\tagged.m4a", 3.2}, FixtureCase{"\\tagged.3gp", 3.2},
+                                           FixtureCase{"\\song.wma", 3.2}),
+                         [](const auto& info) {
+                           std::string name = std::filesystem::path(info.param.path + 1).stem().string();
+                           return name + "_" + std::filesystem::path(info.param.path).extension().string().substr(1);
+                         });
+
+TEST_F(GstPlayerControlTest, PausesSeeksAndResumes) {
+  MakeFixturePlayer();
+  ASSERT_TRUE(player_->put_URL(u"\\tagged.m4a"));
+  player_->play();
+  ASSERT_TRUE(recorder_.WaitFor(kPlayStatePlaying));
+  player_->pause();
+  ASSERT_TRUE(recorder_.WaitFor(kPlayStatePaused));
+  EXPECT_EQ(player_->get_playState(), kPlayStatePaused);
+  double pausedAt = player_->get_currentPosition();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_NEAR(player_->get_currentPosition(), pausedAt, 0.05) << "the position moved while paused";
+
+  player_->put_currentPosition(2.0);
+  EXPECT_DOUBLE_EQ(player_->get_currentPosition(), 2.0) << "the seek target stands in while the seek runs";
+  std::this_thread::sleep_for(300ms);
+  EXPECT_NEAR(player_->get_currentPosition(), 2.0, 0.1);
+
+  player_->play();
+  ASSERT_TRUE(recorder_.WaitFor(kPlayStatePlaying, 2));
+  ASSERT_TRUE(recorder_.WaitFor(kPlayStateMediaEnded));
+  EXPECT_EQ(recorder_.Events(), (std::vector<int>{kPlayStateStopped, kPlayStateBuffering, kPlayStatePlaying,
+                                                  kPlayStatePaused, kPlayStatePlaying, kPlayStateMediaEnded}));
+}
+
+TEST_F(GstPlayerControlTest, PlaysOnFromWhereTheSongWas) {
+  MakeFixturePlayer();
+  ASSERT_TRUE(player_->put_URL(u"\\song.wma"));
+  player_->play();
+  ASSERT_TRUE(recorder_.WaitFor(kPlayStatePlaying));
+  std::this_thread::sleep_for(500ms);
+  double position = player_->get_currentPosition();
+  EXPECT_GT(position, 0.2);
+  EXPECT_LT(position, 3.2);
+  player_->put_currentPosition(3.0);
+  ASSERT_TRUE(recorder_.WaitFor(kPlayStateMediaEnded));
+  // A seek during play raises neither Paused nor a second Playing.
+  EXPECT_EQ(recorder_.Events(),
+            (std::vector<int>{kPlayStateStopped, kPlayStateBuffering, kPlayStatePlaying, kPlayStateMediaEnded}));
+}
+
+TEST_F(GstPlayerControlTest, LoadWithoutPlayOpensAndKeepsAnEarlySeek) {
+  // The tag reader's duration lets an MP3 report Buffering without playing a frame.
+  MakeFixturePlayer([](std::u16string_view) { return 3; });
+  ASSERT_TRUE(player_->put_URL(u"\\cbr_mpeg1_l3.mp3"));
+  player_->put_currentPosition(1.5);  // before the file is open
+  ASSERT_TRUE(recorder_.WaitFor(kPlayStateBuffering));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(recorder_.Events(), (std::vector<int>{kPlayStateStopped, kPlayStateBuffering}));
+  EXPECT_EQ(player_->get_playState(), kPlayStateReady);
+  EXPECT_NEAR(player_->get_currentPosition(), 1.5, 0.1);
+
+  player_->play();
+  ASSERT_TRUE(recorder_.WaitFor(kPlayStateMediaEnded));
+  EXPECT_EQ(recorder_.Events(), (std::vector<int>{kPlayStateStopped, kPlayStateBuffering, kPlayStatePlaying,
+                                                  kPlayStateMediaEnded}));
+}
+
+TEST_F(GstPlayerControlTest, StopReportsStoppedAndPlayStartsOver) {
+  MakeFixturePlayer();
+  ASSERT_TRUE(player_->put_URL(u"\\tagged.3gp"));
+  player_->play();
+  ASSERT_TRUE(recorder_.WaitFor(kPlayStatePlaying));
+  player_->stop();
+  ASSERT_TRUE(recorder_.WaitFor(kPlayStateStopped, 2));
+  EXPECT_EQ(player_->get_currentPosition(), 0);
+  player_->play();
+  ASSERT_TRUE(recorder_.WaitFor(kPlayStatePlaying, 2));
+  EXPECT_EQ(recorder_.Events(), (std::vector<int>{kPlayStateStopped, kPlayStateBuffering, kPlayStatePlaying,
+                                                  kPlayStateStopped, kPlayStateBuffering, kPlayStatePlaying}));
+}
+
+TEST_F(GstPlayerControlTest, LoadingAnotherFileReportsNothingOfTheFirst) {
+  MakeFixturePlayer();
+  ASSERT_TRUE(player_->put_URL(u"\\adts.aac"));
+  player_->play();
+  ASSERT_TRUE(recorder_.WaitFor(kPlayStatePlaying));
+  ASSERT_TRUE(player_->put_URL(u"\\pcm_u8.wav"));
+  player_->play();
+  ASSERT_TRUE(recorder_.WaitFor(kPlayStateMediaEnded));
+  ASSERT_TRUE(recorder_.WaitFor(kPlayStateStopped, 3));
+  EXPECT_EQ(recorder_.Events(),
+            (std::vector<int>{kPlayStateStopped, kPlayStateBuffering, kPlayStatePlaying, kPlayStateStopped,
+                              kPlayStateBuffering, kPlayStatePlaying, kPlayStateMediaEnded, kPlayStateStopped}));
+  EXPECT_NEAR(player_->get_currentPlaylist().item.get_duration(), 1.6, 0.05);
+}
+
+TEST_F(GstPlayerControlTest, ReadsTheItemsTags) {
+  MakeFixturePlayer();
+  ASSERT_TRUE(player_->put_URL(u"\\tagged.m4a"));
+  ASSERT_TRUE(recorder_.WaitFor(kPlayStateBuffering));
+  Playlist playlist = player_->get_currentPlaylist();
+  ASSERT_EQ(playlist.get_count(), 1);
+  const Media* media = playlist.get_item(0);
+  ASSERT_NE(media, nullptr);
+  EXPECT_EQ(media->getItemInfo(u"Title"), u"M4A Title");
+  EXPECT_EQ(media->getItemInfo(u"album"), u"M4A Album");
+  EXPECT_EQ(media->getItemInfo(u"Artist"), u"M4A Artist");
+  EXPECT_EQ(media->getItemInfo(u"Genre"), u"");
+  EXPECT_EQ(playlist.get_item(1), nullptr);
+}
+
+struct BrokenCase {
+  const char* name;
+  bool makeFile;
+};
+
+class GstBrokenFileTest : public GstPlayerControlTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(GstBrokenFileTest, RaisesOneMediaErrorThenStopped) {
+  test::TempDir folder;
+  if (GetParam().makeFile) {
+    std::mt19937 random(8);
+    std::string noise(10 * 1024, '\0');
+    for (char& byte : noise) byte = static_cast<char>(random());
+    test::WriteFile(folder / "noise.mp3", noise);
+  }
+  MakePlayer(folder.path());
+  auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(player_->put_URL(text::FromUtf8(GetParam().name)));
+  player_->play();
+  ASSERT_TRUE(recorder_.WaitFor(kError, 1, 5s));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+  ASSERT_TRUE(recorder_.WaitFor(kPlayStateStopped, 2));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(recorder_.Events(), (std::vector<int>{kPlayStateStopped, kError, kPlayStateStopped}));
+
+  // The control still plays what it can.
+  EXPECT_TRUE(player_->put_URL(u"\\nothing-here.wav"));
+  ASSERT_TRUE(recorder_.WaitFor(kError, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, GstBrokenFileTest,
+                         ::testing::Values(BrokenCase{"\\noise.mp3", true}, BrokenCase{"\\missing.mp3", false}),
+                         [](const auto& info) { return info.param.makeFile ? "RandomBytes" : "Missing"; });
+
+TEST_F(GstPlayerControlTest, VolumeIsKeptWithinZeroToHundred) {
+  MakeFixturePlayer();
+  for (auto [given, kept] : {std::pair{40, 40}, {150, 100}, {-5, 0}, {100, 100}}) {
+    player_->put_volume(given);
+    EXPECT_EQ(player_->get_volume(), kept) << given;
+  }
+}
+
+TEST_F(GstPlayerControlTest, RefusesAnEmptyUrlAndAllowsOneSink) {
+  MakeFixturePlayer();
+  EXPECT_FALSE(player_->put_URL(u""));
+  EXPECT_EQ(player_->get_currentPlaylist().get_count(), 0);
+  Recorder other;
+  EXPECT_EQ(player_->Advise(other), 0u);
+  EXPECT_NE(player_->get_versionInfo().find(u"GStreamer"), std::u16string::npos);
+}
+
+}  // namespace
+}  // namespace mivo::platform
