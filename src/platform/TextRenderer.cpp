@@ -1,6 +1,7 @@
 #include "platform/TextRenderer.h"
 
 #include <fontconfig/fontconfig.h>
+#include <hb-ot.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
@@ -18,6 +19,15 @@ constexpr const char* kFace = "Tahoma";
 // Where the fonts-wine package puts Wine's Tahoma; fontconfig does not look there by itself.
 constexpr const char* kTahomaRegular = "/usr/share/wine/fonts/tahoma.ttf";
 constexpr const char* kTahomaBold = "/usr/share/wine/fonts/tahomabd.ttf";
+// Wine's Tahoma Bold has the regular face's strokes on wider spacing; fontconfig is told to thicken
+// them, so that bold text reads as bold.
+constexpr const char* kEmboldenTahomaBold = R"(<?xml version="1.0"?>
+<fontconfig>
+  <match target="font">
+    <test name="file"><string>/usr/share/wine/fonts/tahomabd.ttf</string></test>
+    <edit name="embolden" mode="assign"><bool>true</bool></edit>
+  </match>
+</fontconfig>)";
 // The size at which the face's cell is measured; large enough that hinting rounds nothing away.
 constexpr int kMeasureSize = 1000;
 
@@ -45,7 +55,9 @@ FcConfig* MakeFontConfig(bool& tahoma) {
   tahoma = false;
   if (config == nullptr) return nullptr;
   tahoma = FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(kTahomaRegular)) == FcTrue;
-  FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(kTahomaBold));
+  if (FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(kTahomaBold)) == FcTrue) {
+    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kEmboldenTahomaBold), FcFalse);
+  }
   return config;
 }
 
@@ -102,16 +114,29 @@ struct TextRenderer::State {
     MeasureCell();
   }
 
+  // The handheld's cell is the face's Windows ascent plus descent (OS/2 usWinAscent and
+  // usWinDescent), which Pango's own metrics do not use; without those values Pango's metrics serve.
   void MeasureCell() {
     FontDescriptionPtr probe(pango_font_description_from_string(kFace));
     pango_font_description_set_absolute_size(probe.get(), kMeasureSize * PANGO_SCALE);
-    PangoFontMetrics* metrics = pango_context_get_metrics(context.get(), probe.get(), nullptr);
-    if (metrics == nullptr) return;
-    const double ascent = pango_font_metrics_get_ascent(metrics);
-    const double descent = pango_font_metrics_get_descent(metrics);
-    pango_font_metrics_unref(metrics);
+    GObjectPtr<PangoFont> font(pango_font_map_load_font(fontMap.get(), context.get(), probe.get()));
+    if (!font) return;
+    double ascent = 0, descent = 0;
+    hb_font_t* shaper = pango_font_get_hb_font(font.get());
+    hb_position_t winAscent = 0, winDescent = 0;
+    int scaleX = 0, scaleY = 0;
+    if (shaper != nullptr) hb_font_get_scale(shaper, &scaleX, &scaleY);
+    if (scaleY > 0 && hb_ot_metrics_get_position(shaper, HB_OT_METRICS_TAG_HORIZONTAL_CLIPPING_ASCENT, &winAscent) &&
+        hb_ot_metrics_get_position(shaper, HB_OT_METRICS_TAG_HORIZONTAL_CLIPPING_DESCENT, &winDescent)) {
+      ascent = static_cast<double>(winAscent) / scaleY;
+      descent = static_cast<double>(winDescent) / scaleY;
+    } else if (PangoFontMetrics* metrics = pango_font_get_metrics(font.get(), nullptr)) {
+      ascent = static_cast<double>(pango_font_metrics_get_ascent(metrics)) / (kMeasureSize * PANGO_SCALE);
+      descent = static_cast<double>(pango_font_metrics_get_descent(metrics)) / (kMeasureSize * PANGO_SCALE);
+      pango_font_metrics_unref(metrics);
+    }
     if (ascent <= 0 || ascent + descent <= 0) return;
-    cellPerEm = (ascent + descent) / (kMeasureSize * PANGO_SCALE);
+    cellPerEm = ascent + descent;
     ascentShare = ascent / (ascent + descent);
   }
 
@@ -140,7 +165,7 @@ struct TextRenderer::State {
     if (wrapWidth <= 0) return;
     if ((flags & DT_WORDBREAK) != 0 && !singleLine) {
       pango_layout_set_width(l, wrapWidth * PANGO_SCALE);
-      pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
+      pango_layout_set_wrap(l, PANGO_WRAP_WORD);
     } else if ((flags & DT_WORD_ELLIPSIS) != 0) {
       pango_layout_set_width(l, wrapWidth * PANGO_SCALE);
       pango_layout_set_ellipsize(l, PANGO_ELLIPSIZE_END);

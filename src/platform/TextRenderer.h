@@ -71,7 +71,7 @@ class TextRenderer {
 
   // Draws the text in colour inside rect, clipped to it, laid out by the DrawText flags: lines break
   // at line breaks (not with DT_SINGLELINE) and, with DT_WORDBREAK, between words that would pass the
-  // right edge (a word wider than the line is broken between characters); DT_CENTER centres each
+  // right edge (a word wider than the line stays whole and is cut at the edge); DT_CENTER centres each
   // line; DT_WORD_ELLIPSIS ends a line that does not fit with an ellipsis. Returns the height of the
   // laid-out text (lines × line height), which may exceed the rectangle; 0 for an empty font height.
   int DrawText(const FontSpec& font, ColourRef colour, std::u16string_view text, uint32_t flags, TextRect rect);
