@@ -1,11 +1,17 @@
 // Command line, wiring and the message loop.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/DebugLog.h"
+#include "app/Product.h"
+#include "app/ScenarioScript.h"
+#include "platform/BufferedFile.h"
 #include "platform/Device.h"
-#include "platform/TerminationSignals.h"
+#include "platform/Format.h"
 #include "platform/Text.h"
 
 namespace {
@@ -24,7 +30,56 @@ int PostToRunningProgram(const PostRequest& post) {
   return windows.PostMessage(target, post.message, post.wParam, post.lParam) ? 0 : 1;
 }
 
+std::optional<std::vector<ScenarioCommand>> ReadScenario(const std::string& file) {
+  platform::BufferedFile script = platform::BufferedFile::Open(file, "rb");
+  std::optional<std::string> text = script ? script.ReadToEnd() : std::nullopt;
+  if (!text) {
+    std::fprintf(stderr, "mivo: cannot read scenario %s\n", file.c_str());
+    return std::nullopt;
+  }
+  ScenarioParseResult parsed = ParseScenario(*text);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "mivo: %s: %s\n", file.c_str(), parsed.error.c_str());
+    return std::nullopt;
+  }
+  return parsed.commands;
+}
+
+// A folder named on the command line: a device path as it stands, a host path mapped onto the device.
+std::u16string MusicFolderOnDevice(platform::Device& device, const std::string& folder) {
+  if (folder.starts_with('\\')) return FromUtf8(folder);
+  std::error_code ignored;
+  auto path = device.Files().DevicePath(std::filesystem::absolute(folder, ignored));
+  return path ? *path : FromUtf8(folder);
+}
+
+// What the registration names as the program file.
+std::u16string ServerPath(platform::Device& device) {
+  if (device.IsSimulated()) return platform::FormatString(260, u"%s\\mivo.exe", device.ProgramFolder());
+  std::error_code ignored;
+  auto path = device.Files().DevicePath(std::filesystem::read_symlink("/proc/self/exe", ignored));
+  return path ? *path : u"mivo";
+}
+
+// The log lives from before the program's first step until after its last; "quit" closes it.
+class LogSession {
+ public:
+  explicit LogSession(platform::Device& device) {
+    std::u16string file = platform::FormatString(260, u"%s\\mivo.log", device.ProgramFolder());
+    ProcessLog().Open(device.Files().HostPath(file), device.Time());
+  }
+  ~LogSession() { ProcessLog().Close(); }
+  LogSession(const LogSession&) = delete;
+  LogSession& operator=(const LogSession&) = delete;
+};
+
 int RunPlayer(const CommandLine& line) {
+  ApplicationOptions application;
+  application.registration = line.registration;
+  if (line.scriptFile) {
+    application.scenario = ReadScenario(*line.scriptFile);
+    if (!application.scenario) return 2;
+  }
   platform::DeviceOptions options;
   if (line.deviceFolder) options.deviceFolder = std::filesystem::path(*line.deviceFolder);
   options.manualClock = line.scriptFile.has_value();
@@ -39,33 +94,11 @@ int RunPlayer(const CommandLine& line) {
     std::fprintf(stderr, "mivo: %s\n", error.c_str());
     return 1;
   }
-  platform::WindowSystem& windows = device->Windows();
-
-  // One instance: a second start brings the first one to the front and ends.
-  if (platform::WindowHandle running = windows.FindWindow(u"Mivo", u"Mivo")) {
-    windows.SetForegroundWindow(running | 1);
-    return 0;
-  }
-
-  auto procedure = [&](platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) -> intptr_t {
-    switch (message) {
-      case platform::WM_CREATE:
-        return 0;
-      case platform::WM_CLOSE:
-        windows.PostQuitMessage(0);
-        return 0;
-      default:
-        std::fprintf(stderr, "mivo: message 0x%04X %ju %jd\n", message, static_cast<uintmax_t>(wParam),
-                     static_cast<intmax_t>(lParam));
-        return windows.DefWindowProc(window, message, wParam, lParam);
-    }
-  };
-  platform::WindowHandle main = windows.CreateWindow(u"Mivo", u"Mivo", platform::WS_DISABLED, procedure);
-  if (!main) return static_cast<int>(0x80004005);
-  platform::TerminationSignals signals([&](int) { windows.PostMessage(main, platform::WM_CLOSE, 0, 0); });
-  int code = windows.Run();
-  windows.DestroyWindow(main);
-  return code;
+  LogSession log(*device);
+  application.serverPath = ServerPath(*device);
+  if (line.musicFolder) application.musicFolder = MusicFolderOnDevice(*device, *line.musicFolder);
+  SubsystemHooks hooks;
+  return RunApplication(*device, hooks, application);
 }
 
 }  // namespace
@@ -82,7 +115,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (line.version) {
-    std::puts("Mivo 0.1.0");
+    std::printf("%s\n", std::string(mivo::kProductBannerUtf8).c_str());
     return 0;
   }
   if (line.post) return PostToRunningProgram(*line.post);

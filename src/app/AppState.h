@@ -1,0 +1,60 @@
+// The one record of a running program's state. `main` creates exactly one and hands it down by
+// reference; each subsystem declares its own group. Tests build as many as they like, each on its
+// own (simulated) device.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/LanguageStrings.h"
+#include "app/ScreenState.h"
+#include "app/Settings.h"
+#include "app/SubsystemHooks.h"
+#include "app/Workers.h"
+#include "device/PowerState.h"
+#include "device/StatusState.h"
+#include "library/LibraryState.h"
+#include "platform/Device.h"
+#include "playback/PlaybackState.h"
+
+namespace mivo {
+
+// The process and its main window.
+struct ProcessGroup {
+  platform::WindowHandle mainWindow = 0;
+  std::u16string programFolder;  // device path
+  std::u16string musicFolder;    // the library root as the settings give it
+  std::u16string commandLineMusicFolder;  // given on the command line: wins over the settings
+  uint32_t minimizeTick = 0;     // when MinimizePlayer last ran; 0 once the window has the focus again
+  bool firstShowPending = true;
+  int osMajor = 0;
+  int osMinor = 0;
+  bool libraryFromBrowseList = false;  // start-up read the library from "mivo.blt"
+  bool sensorServicePresent = false;  // the maker's accelerometer service (also marks its devices)
+  bool started = false;  // InitApplication succeeded: CloseApplication has something to close
+  bool closed = false;   // CloseApplication ran; it runs once
+};
+
+struct AppState {
+  AppState(platform::Device& device, SubsystemHooks& hooks) : device(device), hooks(hooks) {
+    process.programFolder = device.ProgramFolder();
+  }
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
+
+  platform::Device& device;
+  SubsystemHooks& hooks;
+
+  ProcessGroup process;
+  Settings settings;
+  ScreenAndTouch screen;
+  LanguageStrings strings;
+  LibraryState library;
+  PlaybackState playback;
+  StatusState status;
+  PowerState power;
+  // Last, so that its threads are joined before anything they look at goes away.
+  WorkerThreads workers;
+};
+
+}  // namespace mivo

@@ -1,0 +1,31 @@
+// The life of the process once its device exists: the registration switches, the single-instance
+// rule, the main window, and the message loop or a scenario.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/ScenarioScript.h"
+#include "app/SubsystemHooks.h"
+#include "platform/Device.h"
+
+namespace mivo {
+
+// 0x80004005: what the process returns when its window cannot be created.
+inline constexpr int kExitWindowFailed = static_cast<int>(0x80004005u);
+
+struct ApplicationOptions {
+  RegistrationSwitch registration = RegistrationSwitch::None;
+  std::u16string serverPath;        // the program file, for the registration
+  std::u16string musicFolder;       // device path given on the command line; empty: the settings'
+  std::optional<std::vector<ScenarioCommand>> scenario;  // run this instead of the plain loop
+  std::FILE* scenarioOutput = stdout;
+};
+
+// Returns the process's exit code.
+int RunApplication(platform::Device& device, SubsystemHooks& hooks, const ApplicationOptions& options);
+
+}  // namespace mivo

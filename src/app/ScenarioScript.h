@@ -1,0 +1,32 @@
+// A scenario: one command a line, run against the program by `--script FILE`.
+//   wait MS | press X Y | move X Y | release X Y | tap X Y | key down VK | key up VK |
+//   post MSG WPARAM LPARAM | command ID | shot FILE.png | dump | quit
+// Numbers are decimal or 0x hexadecimal. Blank lines and lines starting with '#' are skipped.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mivo {
+
+enum class ScenarioVerb { Wait, Press, Move, Release, Tap, KeyDown, KeyUp, Post, Command, Shot, Dump, Quit };
+
+struct ScenarioCommand {
+  ScenarioVerb verb = ScenarioVerb::Dump;
+  int64_t first = 0;
+  int64_t second = 0;
+  int64_t third = 0;
+  std::string file;  // shot
+  int lineNumber = 0;
+};
+
+struct ScenarioParseResult {
+  std::vector<ScenarioCommand> commands;
+  std::string error;  // "line N: ..." when a line could not be read; commands is then empty
+};
+
+ScenarioParseResult ParseScenario(std::string_view text);
+
+}  // namespace mivo

@@ -1,0 +1,32 @@
+#include "app/StateDump.h"
+
+#include "app/AppState.h"
+#include "platform/Text.h"
+
+namespace mivo {
+
+std::string StateDumpLine(const AppState& app) {
+  const PlaybackState& playback = app.playback;
+  std::string line;
+  auto add = [&line](const char* key, auto value) {
+    if (!line.empty()) line += ' ';
+    line += key;
+    line += '=';
+    line += std::to_string(value);
+  };
+  add("screen", static_cast<int>(app.screen.screen));
+  add("queue_count", playback.queueCount);
+  add("queue_index", playback.queueIndex);
+  add("paused", playback.paused ? 1 : 0);
+  add("position", playback.positionSeconds);
+  add("duration", playback.durationSeconds);
+  add("volume", app.settings.MusicVolume);
+  add("shuffle", static_cast<int>(app.settings.PlayShuffle));
+  add("repeat", static_cast<int>(app.settings.RepeatAlbum));
+  add("songs", app.library.SongCount());
+  add("albums", app.library.AlbumCount());
+  line += " current=" + platform::text::ToUtf8(playback.currentPath);
+  return line;
+}
+
+}  // namespace mivo

@@ -1,0 +1,78 @@
+#include "app/SubsystemHooks.h"
+
+#include "app/AppState.h"
+
+namespace mivo {
+
+bool SubsystemHooks::SetDisplayUpright(AppState& app) {
+  app.screen.displayRotation = kRotationUpright;
+  app.screen.layoutRotation = kRotationUpright;
+  return true;
+}
+void SubsystemHooks::ReadSystemStatus(AppState&) {}
+void SubsystemHooks::RecordSystemVolume(AppState&) {}
+bool SubsystemHooks::CreatePlayer(AppState&, std::u16string&) { return true; }
+void SubsystemHooks::QueryPlayerControls(AppState&) {}
+bool SubsystemHooks::CreateScreenOutput(AppState&, std::u16string&) { return true; }
+ScreenSize SubsystemHooks::ScreenOutputSize(AppState& app) {
+  const platform::DeviceProperties& properties = app.device.Properties();
+  return {properties.screenWidth, properties.screenHeight};
+}
+void SubsystemHooks::CreateLayoutAndFonts(AppState&) {}
+void SubsystemHooks::LoadSkin(AppState&) {}
+bool SubsystemHooks::HasHeaderBar(const AppState&) { return false; }
+void SubsystemHooks::DrawTabCaptions(AppState&) {}
+void SubsystemHooks::DrawHeaderCaptions(AppState&) {}
+void SubsystemHooks::ComputeLayoutPositions(AppState&) {}
+void SubsystemHooks::RefreshClockText(AppState&) {}
+void SubsystemHooks::ReadBatteryAndOperator(AppState&) {}
+void SubsystemHooks::ReadBrowsePlayList(AppState&) {}
+void SubsystemHooks::ReadBrowseList(AppState&) {}
+void SubsystemHooks::ReadPlayList(AppState&) {}
+void SubsystemHooks::ReadMasterPlayList(AppState&) {}
+void SubsystemHooks::ScanLibrary(AppState&) {}
+void SubsystemHooks::BuildLibraryList(AppState&) {}
+void SubsystemHooks::ApplyPlayerSettings(AppState&) {}
+bool SubsystemHooks::CreateTagReader(AppState&) { return true; }
+void SubsystemHooks::ReadOnTheGoList(AppState&) {}
+void SubsystemHooks::QueryDisplayPowerSupport(AppState&) {}
+void SubsystemHooks::EnterUnattendedMode(AppState&) {}
+void SubsystemHooks::ReadSuspendTimeouts(AppState&) {}
+void SubsystemHooks::InitTelephony(AppState&) {}
+void SubsystemHooks::StartRemoteControl(AppState&) {}
+
+void SubsystemHooks::AssignAlbumFlow(AppState&) {}
+void SubsystemHooks::RedrawScreen(AppState&) {}
+
+void SubsystemHooks::AlbumArtWorker(AppState& app, WorkerEvents& events) {
+  IdleWorkerLoop(events, app.workers.QuitFlag);
+}
+void SubsystemHooks::ListDrawWorker(AppState& app, WorkerEvents& events) {
+  IdleWorkerLoop(events, app.workers.QuitFlag);
+}
+void SubsystemHooks::PowerWatchThread(AppState&, platform::Event& stop) { stop.Wait(); }
+void SubsystemHooks::StartSensors(AppState&) {}
+
+void SubsystemHooks::SaveLastMusicFile(AppState&) {}
+void SubsystemHooks::StopPlayer(AppState&) {}
+void SubsystemHooks::GiveBackSystemVolume(AppState&) {}
+void SubsystemHooks::ClearNowPlaying(AppState&) {}
+void SubsystemHooks::RestoreRemoteWindows(AppState&) {}
+void SubsystemHooks::StopSensors(AppState&, bool) {}
+void SubsystemHooks::ReleaseRemotePlugins(AppState&) {}
+// The connection is made with the player in CreatePlayer, so a started program always has one.
+bool SubsystemHooks::DisconnectPlayerEvents(AppState&) { return true; }
+void SubsystemHooks::ClosePlayer(AppState&) {}
+void SubsystemHooks::LeaveUnattendedMode(AppState&) {}
+uintptr_t SubsystemHooks::ReleaseAudioPower(AppState&) { return 0; }
+void SubsystemHooks::CloseTelephony(AppState&) {}
+void SubsystemHooks::DestroyTagReader(AppState&) {}
+void SubsystemHooks::RestoreMediaLibraryDatabase(AppState&) {}
+void SubsystemHooks::ReleaseFontsAndScreenOutput(AppState&) {}
+void SubsystemHooks::WriteLibraryCaches(AppState&) {}
+void SubsystemHooks::SaveM3uPlayList(AppState&) {}
+
+void SubsystemHooks::StopScreenOutput(AppState&) {}
+bool SubsystemHooks::SaveScreenshot(AppState&, const std::string&) { return false; }
+
+}  // namespace mivo

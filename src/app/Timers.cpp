@@ -1,0 +1,27 @@
+#include "app/Timers.h"
+
+#include "app/AppState.h"
+#include "app/DebugLog.h"
+
+namespace mivo {
+
+void SetAllTimer(AppState& app) {
+  platform::WindowSystem& windows = app.device.Windows();
+  platform::WindowHandle window = app.process.mainWindow;
+  windows.SetTimer(window, kTimerRedraw, 60);
+  windows.SetTimer(window, kTimerClock, 1000);
+  windows.SetTimer(window, kTimerIdleReset, app.power.idleResetPeriodMs);
+  if (app.settings.OffLCD != 0) windows.SetTimer(window, kTimerBatteryDisplayOff, app.settings.OffLCD * 1000u);
+  if (app.settings.ACOffLCD != 0) windows.SetTimer(window, kTimerMainsDisplayOff, app.settings.ACOffLCD * 1000u);
+  if (app.settings.DebugOn) LogLine(u"SetAllTimer");
+}
+
+void KillAllTimer(AppState& app) {
+  platform::WindowSystem& windows = app.device.Windows();
+  platform::WindowHandle window = app.process.mainWindow;
+  for (uint32_t id : {kTimerRedraw, kTimerClock, kTimerBatteryDisplayOff, kTimerMainsDisplayOff})
+    windows.KillTimer(window, id);
+  if (app.settings.DebugOn) LogLine(u"KillAllTimer");
+}
+
+}  // namespace mivo
