@@ -1,0 +1,34 @@
+// A physical screen that finished frames are copied to: the Linux frame buffer, a desktop window or
+// memory. The program composes every frame in a back buffer that already has the screen's pixel
+// layout, so presenting is one copy with no conversion per pixel.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace mivo::platform {
+
+enum class FramePixelLayout : uint8_t { kRgb565, kRgb555 };
+
+struct FrameGeometry {
+  int width = 0;
+  int height = 0;
+  FramePixelLayout layout = FramePixelLayout::kRgb565;
+  friend bool operator==(const FrameGeometry&, const FrameGeometry&) = default;
+};
+
+class FrameOutput {
+ public:
+  virtual ~FrameOutput() = default;
+  virtual FrameGeometry Geometry() const = 0;
+  // Copies one frame of exactly width × height pixels (rows top first, no padding) to the screen.
+  // False when the frame did not get there (a frame of the wrong size is refused).
+  virtual bool Present(std::span<const uint16_t> pixels) = 0;
+  // Gives the screen a new size, as a window does when the system turns its output. Outputs whose
+  // size is fixed by hardware refuse any size but their own.
+  virtual bool Resize(int width, int height) {
+    return width == Geometry().width && height == Geometry().height;
+  }
+};
+
+}  // namespace mivo::platform

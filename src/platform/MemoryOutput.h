@@ -1,0 +1,34 @@
+// The headless screen: frames are kept in memory instead of being shown. Tests and scenarios look at
+// the last presented frame or save it as a PNG.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+#include "platform/FrameOutput.h"
+
+namespace mivo::platform {
+
+class MemoryOutput final : public FrameOutput {
+ public:
+  explicit MemoryOutput(FrameGeometry geometry) : geometry_(geometry) {}
+
+  FrameGeometry Geometry() const override { return geometry_; }
+  bool Present(std::span<const uint16_t> pixels) override;
+  bool Resize(int width, int height) override;
+
+  // The last frame presented; empty before the first one and after a resize.
+  std::span<const uint16_t> LastFrame() const { return lastFrame_; }
+  uint64_t FramesPresented() const { return framesPresented_; }
+  // False when there is no frame yet or the file cannot be written.
+  bool SaveLastFrame(const std::filesystem::path& file) const;
+
+ private:
+  FrameGeometry geometry_;
+  std::vector<uint16_t> lastFrame_;
+  uint64_t framesPresented_ = 0;
+};
+
+}  // namespace mivo::platform

@@ -1,0 +1,66 @@
+#include "platform/SdlInput.h"
+
+namespace mivo::platform {
+
+namespace {
+
+InputEvent Post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  return {InputEvent::Kind::kMessage, message, wParam, lParam};
+}
+
+InputEvent FromWindowEvent(const SDL_WindowEvent& window) {
+  switch (window.event) {
+    case SDL_WINDOWEVENT_CLOSE: return Post(WM_CLOSE, 0, 0);
+    case SDL_WINDOWEVENT_FOCUS_GAINED: return {InputEvent::Kind::kFocusGained};
+    case SDL_WINDOWEVENT_FOCUS_LOST: return {InputEvent::Kind::kFocusLost};
+    case SDL_WINDOWEVENT_EXPOSED: return {InputEvent::Kind::kExposed};
+    default: return {};
+  }
+}
+
+}  // namespace
+
+std::optional<uint32_t> VirtualKeyFor(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_F1: return VK_F1;
+    case SDLK_F2: return VK_F2;
+    case SDLK_F3: return VK_F3;
+    case SDLK_F4: return VK_F4;
+    case SDLK_F6: return VK_F6;
+    case SDLK_F7: return VK_F7;
+    case SDLK_F8: return VK_F8;
+    case SDLK_HOME: return VK_LWIN;
+    default: return std::nullopt;
+  }
+}
+
+InputEvent TranslateSdlEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (event.button.button != SDL_BUTTON_LEFT) return {};
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      return Post(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, down ? MK_LBUTTON : 0,
+                  MakePointParam(event.button.x, event.button.y));
+    }
+    case SDL_MOUSEMOTION:
+      if ((event.motion.state & SDL_BUTTON_LMASK) == 0) return {};
+      return Post(WM_MOUSEMOVE, MK_LBUTTON, MakePointParam(event.motion.x, event.motion.y));
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      auto key = VirtualKeyFor(event.key.keysym.sym);
+      if (!key) return {};
+      return Post(event.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP, *key, 0);
+    }
+    case SDL_WINDOWEVENT: return FromWindowEvent(event.window);
+    default: return {};
+  }
+}
+
+}  // namespace mivo::platform

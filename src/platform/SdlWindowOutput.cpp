@@ -1,0 +1,121 @@
+#include "platform/SdlWindowOutput.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace mivo::platform {
+
+namespace {
+
+constexpr double kScreenShare = 0.9;
+constexpr int kLargestWholeScale = 3;
+
+uint32_t SdlFormat(FramePixelLayout layout) {
+  return layout == FramePixelLayout::kRgb565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555;
+}
+
+int ScaledSide(int side, double scale) { return std::max(1, static_cast<int>(std::lround(side * scale))); }
+
+bool Named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && value[0] != '\0';
+}
+
+}  // namespace
+
+bool DisplayServerAvailable() { return Named("DISPLAY") || Named("WAYLAND_DISPLAY"); }
+
+double WindowScale(int screenW, int screenH, int usableW, int usableH) {
+  if (screenW <= 0 || screenH <= 0 || usableW <= 0 || usableH <= 0) return 1.0;
+  const double fit = std::min(usableW * kScreenShare / screenW, usableH * kScreenShare / screenH);
+  if (fit >= 1.0) return std::min<double>(std::floor(fit), kLargestWholeScale);
+  return fit;
+}
+
+void SdlWindowOutput::Deleter::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+void SdlWindowOutput::Deleter::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+void SdlWindowOutput::Deleter::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+
+SdlWindowOutput::SdlWindowOutput(Key) {}
+SdlWindowOutput::~SdlWindowOutput() = default;
+
+std::unique_ptr<SdlWindowOutput> SdlWindowOutput::Open(FrameGeometry geometry, const std::string& title,
+                                                       std::string& error) {
+  if (geometry.width <= 0 || geometry.height <= 0) {
+    error = "screen size " + std::to_string(geometry.width) + "x" + std::to_string(geometry.height);
+    return nullptr;
+  }
+  auto output = std::make_unique<SdlWindowOutput>(Key());
+  if (!output->video_.ok()) {
+    error = "SDL video: " + output->video_.error();
+    return nullptr;
+  }
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    output->scale_ = WindowScale(geometry.width, geometry.height, usable.w, usable.h);
+  }
+  output->window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         ScaledSide(geometry.width, output->scale_),
+                                         ScaledSide(geometry.height, output->scale_),
+                                         SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE));
+  if (!output->window_) {
+    error = std::string("SDL window: ") + SDL_GetError();
+    return nullptr;
+  }
+  output->renderer_.reset(SDL_CreateRenderer(output->window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!output->renderer_) {
+    error = std::string("SDL renderer: ") + SDL_GetError();
+    return nullptr;
+  }
+  if (!output->MakeTexture(geometry, error)) return nullptr;
+  // A black window until the first frame, rather than whatever the window system left there.
+  SDL_SetRenderDrawColor(output->renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(output->renderer_.get());
+  SDL_RenderPresent(output->renderer_.get());
+  return output;
+}
+
+bool SdlWindowOutput::MakeTexture(FrameGeometry geometry, std::string& error) {
+  std::unique_ptr<SDL_Texture, Deleter> texture(SDL_CreateTexture(
+      renderer_.get(), SdlFormat(geometry.layout), SDL_TEXTUREACCESS_STREAMING, geometry.width, geometry.height));
+  if (!texture) {
+    error = std::string("SDL texture: ") + SDL_GetError();
+    return false;
+  }
+  // The logical size makes SDL scale the frame to the window and turn mouse positions back into
+  // screen pixels.
+  if (SDL_RenderSetLogicalSize(renderer_.get(), geometry.width, geometry.height) != 0) {
+    error = std::string("SDL logical size: ") + SDL_GetError();
+    return false;
+  }
+  texture_ = std::move(texture);
+  geometry_ = geometry;
+  return true;
+}
+
+bool SdlWindowOutput::Present(std::span<const uint16_t> pixels) {
+  if (pixels.size() != static_cast<size_t>(geometry_.width) * static_cast<size_t>(geometry_.height)) return false;
+  if (SDL_UpdateTexture(texture_.get(), nullptr, pixels.data(), geometry_.width * 2) != 0) return false;
+  Refresh();
+  return true;
+}
+
+void SdlWindowOutput::Refresh() {
+  SDL_RenderClear(renderer_.get());
+  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+  SDL_RenderPresent(renderer_.get());
+}
+
+bool SdlWindowOutput::Resize(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  if (width == geometry_.width && height == geometry_.height) return true;
+  std::string error;
+  if (!MakeTexture({width, height, geometry_.layout}, error)) return false;
+  SDL_SetWindowSize(window_.get(), ScaledSide(width, scale_), ScaledSide(height, scale_));
+  return true;
+}
+
+}  // namespace mivo::platform
