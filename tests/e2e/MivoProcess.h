@@ -1,0 +1,119 @@
+// Runs the built program as a child process on a simulated device in a temporary folder. Each
+// device gets its own runtime folder, so that parallel tests never see each other's windows.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace mivo::test {
+
+struct ProcessResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+class MivoDevice {
+ public:
+  MivoDevice() { std::filesystem::create_directories(dir / "runtime"); }
+
+  std::filesystem::path Device() const { return dir / "device"; }
+  std::filesystem::path Hive(const char* name) const { return dir / "device" / "registry" / name; }
+  std::filesystem::path ProgramFile(const char* name) const {
+    return dir / "device" / "fs" / "Program Files" / "Mivo" / name;
+  }
+
+  // Starts mivo with `arguments` after --device; returns its process id.
+  pid_t Start(const std::vector<std::string>& arguments, const std::string& outName = "out",
+              const std::string& errName = "err") const {
+    std::vector<std::string> all = {MIVO_BINARY_DIR "/mivo", "--device", Device().string()};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return Spawn(all, outName, errName);
+  }
+
+  // Runs mivo to its end with a scenario (or other arguments) and collects what it printed.
+  ProcessResult Run(const std::vector<std::string>& arguments) const {
+    pid_t pid = Start(arguments);
+    ProcessResult result;
+    result.exitCode = Wait(pid);
+    result.out = ReadFile(dir / "out");
+    result.err = ReadFile(dir / "err");
+    return result;
+  }
+
+  ProcessResult RunScript(const std::string& script) const {
+    WriteFile(dir / "script.txt", script);
+    return Run({"--script", (dir / "script.txt").string()});
+  }
+
+  // Posts a message to the running program's window with `mivo --post`; the exit code.
+  int Post(uint32_t message) const {
+    pid_t pid = Spawn({MIVO_BINARY_DIR "/mivo", "--post", "Mivo", "Mivo", std::to_string(message), "0", "0"},
+                      "post-out", "post-err");
+    return Wait(pid);
+  }
+
+  // The exit code, or -1 when the child did not end normally within the limit (it is then killed).
+  static int Wait(pid_t pid, std::chrono::seconds limit = std::chrono::seconds(120)) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  TempDir dir;
+
+ private:
+  pid_t Spawn(const std::vector<std::string>& arguments, const std::string& outName, const std::string& errName) const {
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e)
+      if (!std::string_view(*e).starts_with("XDG_RUNTIME_DIR=")) environment.emplace_back(*e);
+    environment.push_back("XDG_RUNTIME_DIR=" + (dir / "runtime").string());
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    std::string out = (dir / outName).string(), err = (dir / errName).string();
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : pid;
+  }
+};
+
+// The text of a UTF-16LE file (after its byte order mark) as UTF-8, for ASCII contents.
+inline std::string AsciiFromUtf16(const std::string& bytes) {
+  std::string text;
+  for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
+  return text;
+}
+
+}  // namespace mivo::test

@@ -1,0 +1,165 @@
+// The application shell end to end: the built program on a simulated device, driven by scenarios.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "MivoProcess.h"
+
+namespace mivo {
+namespace {
+
+using test::MivoDevice;
+
+// The value lines of the settings key in a hive file.
+std::vector<std::string> SettingsValues(const std::string& hive) {
+  std::vector<std::string> values;
+  size_t at = hive.find("[HKEY_CURRENT_USER\\Software\\Korvel\\Mivo]\n");
+  if (at == std::string::npos) return values;
+  std::istringstream lines(hive.substr(hive.find('\n', at) + 1));
+  for (std::string line; std::getline(lines, line) && !line.starts_with("[");)
+    if (!line.empty()) values.push_back(line);
+  return values;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t count = 0;
+  for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size()) ++count;
+  return count;
+}
+
+void Replace(const std::filesystem::path& file, const std::string& from, const std::string& to) {
+  std::string text = test::ReadFile(file);
+  size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  test::WriteFile(file, text.replace(at, from.size(), to));
+}
+
+TEST(Shell, FirstStartWritesTheDefaultsAndTheSecondAddsTheReadOnlyIdentity) {
+  MivoDevice device;
+  test::ProcessResult first = device.RunScript("dump\nquit\n");
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(Count(first.err, "\n["), 1u) << first.err;  // two notices, one after the other
+  EXPECT_TRUE(first.err.starts_with("[Mivo 0.1.0] ")) << first.err;
+  std::vector<std::string> values = SettingsValues(test::ReadFile(device.Hive("HKEY_CURRENT_USER.reg")));
+  ASSERT_EQ(values.size(), 24u);
+  std::regex typed("\"(\\w+)\"=(\"[^\"]*\"|dword:[0-9a-f]{8}|hex:[0-9a-f]{2})");
+  for (const std::string& value : values) EXPECT_TRUE(std::regex_match(value, typed)) << value;
+  EXPECT_EQ(values.front(), "\"LastFolder\"=\"\\\\My Documents\\\\My Music\"");
+  EXPECT_EQ(values.back(), "\"AlwaysResumeOnStart\"=hex:00");
+
+  test::ProcessResult second = device.RunScript("quit\n");
+  ASSERT_EQ(second.exitCode, 0);
+  EXPECT_EQ(second.err.find('['), std::string::npos) << second.err;
+  values = SettingsValues(test::ReadFile(device.Hive("HKEY_CURRENT_USER.reg")));
+  EXPECT_EQ(values.size(), 25u);
+  EXPECT_NE(std::find(values.begin(), values.end(), "\"LastPlayIdentity\"=dword:00000001"), values.end());
+}
+
+TEST(Shell, StoredValuesAreReadClampedAndRepairedAtShutdown) {
+  MivoDevice device;
+  ASSERT_EQ(device.RunScript("quit\n").exitCode, 0);
+  std::filesystem::path hive = device.Hive("HKEY_CURRENT_USER.reg");
+  Replace(hive, "\"MusicVolume\"=dword:00000050", "\"MusicVolume\"=dword:00000096");
+  Replace(hive, "\"LastShowSlide\"=hex:00", "\"LastShowSlide\"=hex:02");
+  Replace(hive, "\"LastFolder\"=\"\\\\My Documents\\\\My Music\"", "\"LastFolder\"=\"\"");
+  Replace(hive, "\"PlayShuffle\"=hex:00", "\"PlayShuffle\"=hex:01");
+  test::ProcessResult run = device.RunScript("dump\nquit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find(" volume=100 shuffle=1 "), std::string::npos) << run.out;
+  std::string after = test::ReadFile(hive);
+  EXPECT_NE(after.find("\"MusicVolume\"=dword:00000096"), std::string::npos);
+  EXPECT_NE(after.find("\"LastShowSlide\"=hex:00"), std::string::npos);  // 2 counted as closed
+  EXPECT_NE(after.find("\"LastFolder\"=\"\\\\My Documents\\\\My Music\""), std::string::npos);
+}
+
+TEST(Shell, DeletingTheSettingsKeyMakesTheNextStartAFirstRun) {
+  MivoDevice device;
+  ASSERT_EQ(device.RunScript("quit\n").exitCode, 0);
+  std::string hive = test::ReadFile(device.Hive("HKEY_CURRENT_USER.reg"));
+  test::WriteFile(device.Hive("HKEY_CURRENT_USER.reg"), hive.substr(0, hive.find("[HKEY_CURRENT_USER\\Software\\Korvel\\Mivo]")));
+  test::ProcessResult again = device.RunScript("quit\n");
+  ASSERT_EQ(again.exitCode, 0);
+  EXPECT_EQ(Count(again.err, "["), 2u) << again.err;
+}
+
+std::vector<std::string> LogMessages(const MivoDevice& device) {
+  std::string bytes = test::ReadFile(device.ProgramFile("mivo.log"));
+  EXPECT_TRUE(bytes.starts_with("\xFF\xFE"));
+  std::string text = test::AsciiFromUtf16(bytes);
+  std::vector<std::string> messages;
+  std::regex line("(\\d\\d):(\\d\\d):(\\d\\d) \t(\\d+) \t(.*)");
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    std::smatch match;
+    std::string one = text.substr(start, end - start);
+    EXPECT_TRUE(std::regex_match(one, match, line)) << one;
+    messages.push_back(match[5]);
+  }
+  EXPECT_EQ(start, text.size());
+  return messages;
+}
+
+TEST(Shell, LogHoldsTheUnconditionalLinesAndQuitAndWithDebugOnTheClosingSteps) {
+  MivoDevice device;
+  ASSERT_EQ(device.RunScript("wait 100\nquit\n").exitCode, 0);
+  EXPECT_EQ(LogMessages(device),
+            (std::vector<std::string>{"Mivo 0.1.0", "WM5.2 sysWidth=480 sysHeight=800 A=0 D=2", "quit"}));
+
+  Replace(device.Hive("HKEY_CURRENT_USER.reg"), "\"AlwaysResumeOnStart\"=hex:00",
+          "\"AlwaysResumeOnStart\"=hex:00\n\"DebugOn\"=hex:01");
+  ASSERT_EQ(device.RunScript("quit\n").exitCode, 0);
+  std::vector<std::string> closing;
+  std::vector<std::string> messages = LogMessages(device);
+  for (const std::string& message : messages)
+    if (message.starts_with("Closing")) closing.push_back(message);
+  EXPECT_EQ(closing, (std::vector<std::string>{"Closing 1", "Closing 2", "Closing 3", "Closing 4", "Closing 5",
+                                               "Closing 6", "Closing 7", "Closing 8", "Closing 9", "Closing 10"}));
+  EXPECT_EQ(messages.back(), "quit");
+}
+
+TEST(Shell, RegistrationSwitchesWriteAndRemoveTheObjectWithoutAWindow) {
+  MivoDevice device;
+  for (const char* word : {"-RegServer", "/regserver"}) {
+    test::ProcessResult registered = device.Run({word});
+    ASSERT_EQ(registered.exitCode, 0) << registered.err;
+    std::string classes = test::ReadFile(device.Hive("HKEY_CLASSES_ROOT.reg"));
+    EXPECT_NE(classes.find("[HKEY_CLASSES_ROOT\\dummy.WMPCore\\CLSID]\n@=\"{B6A993E4-BFAA-452C-998F-BB4F6D6E0725}\""),
+              std::string::npos)
+        << classes;
+    EXPECT_NE(classes.find("[HKEY_CLASSES_ROOT\\CLSID\\{B6A993E4-BFAA-452C-998F-BB4F6D6E0725}\\ProgID]\n@=\"dummy.WMPCore\""),
+              std::string::npos);
+  }
+  EXPECT_FALSE(std::filesystem::exists(device.Hive("HKEY_CURRENT_USER.reg")));  // no window, no settings
+  ASSERT_EQ(device.Run({"/UnRegServer"}).exitCode, 0);
+  EXPECT_EQ(test::ReadFile(device.Hive("HKEY_CLASSES_ROOT.reg")).find("WMPCore"), std::string::npos);
+}
+
+TEST(Shell, ASecondInstanceEndsAtOnceAndLeavesTheFirstRunning) {
+  MivoDevice device;
+  ASSERT_EQ(device.RunScript("quit\n").exitCode, 0);  // past the first-run notices
+  pid_t first = device.Start({}, "first-out", "first-err");
+  ASSERT_GT(first, 0);
+  // The first instance is up once its window takes messages.
+  bool up = false;
+  for (int i = 0; i < 600 && !up; ++i) {
+    up = device.Post(0) == 0;
+    if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(up);
+  auto started = std::chrono::steady_clock::now();
+  test::ProcessResult second = device.Run({});
+  auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(second.exitCode, 0) << second.err;
+  // A second, plus room for a loaded machine running sanitizer builds.
+  EXPECT_LT(took, std::chrono::seconds(10));
+  EXPECT_EQ(::waitpid(first, nullptr, WNOHANG), 0);  // still running
+  EXPECT_EQ(LogMessages(device).front(), "Mivo 0.1.0");  // its log was not emptied by the second start
+
+  ASSERT_EQ(device.Post(0x0010), 0);  // WM_CLOSE
+  EXPECT_EQ(MivoDevice::Wait(first), 0);
+  EXPECT_EQ(LogMessages(device).back(), "quit");
+}
+
+}  // namespace
+}  // namespace mivo
