@@ -38,13 +38,11 @@ std::optional<size_t> AacDecoder::InitFromStream(std::span<const uint8_t> stream
   return static_cast<size_t>(skip);
 }
 
-bool AacDecoder::InitFromConfig(std::span<const uint8_t> config) {
-  if (!handle_ || config.empty()) return false;
+bool AacDecoder::AcceptsConfig(std::span<const uint8_t> config) {
+  if (config.empty()) return false;
   std::vector<uint8_t> copy = PaddedCopy(config);
-  unsigned long sampleRate = 0;
-  unsigned char channels = 0;
-  return NeAACDecInit2(handle_.get(), copy.data(), static_cast<unsigned long>(config.size()), &sampleRate,
-                       &channels) >= 0;
+  mp4AudioSpecificConfig parsed{};
+  return NeAACDecAudioSpecificConfig(copy.data(), static_cast<unsigned long>(config.size()), &parsed) >= 0;
 }
 
 AacDecoder::Frame AacDecoder::DecodeFrame(std::span<const uint8_t> stream) {

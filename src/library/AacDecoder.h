@@ -18,8 +18,10 @@ class AacDecoder {
   // Initialises from the start of a raw ADTS, ADIF or headerless stream; returns the number of
   // header bytes to skip, or nullopt when the decoder refuses the stream.
   std::optional<size_t> InitFromStream(std::span<const uint8_t> stream);
-  // Initialises from an MP4 track's decoder configuration (AudioSpecificConfig).
-  bool InitFromConfig(std::span<const uint8_t> config);
+  // Whether a decoder would accept an MP4 track's decoder configuration (AudioSpecificConfig).
+  // Parsing it is enough: initialising a decoder with it also builds the decoder's tables, which
+  // costs more than everything else a tag read does.
+  static bool AcceptsConfig(std::span<const uint8_t> config);
 
   struct Frame {
     size_t bytesConsumed = 0;

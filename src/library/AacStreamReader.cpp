@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "library/AacDecoder.h"
 #include "library/AudioRange.h"
 #include "library/ByteOrder.h"
 
@@ -59,6 +60,7 @@ class StreamBuffer {
 };
 
 // Recognition: the decoder must accept the stream and produce samples from one of its first frames.
+// A decoder that accepted the stream's start once accepts it again, so none is kept afterwards.
 bool DecodesSamples(ByteSource& source, uint64_t start) {
   StreamBuffer buffer(source, start);
   AacDecoder decoder;
@@ -136,7 +138,6 @@ std::optional<AacStream> ReadAacStream(ByteSource& source) {
     stream.bitrate = static_cast<uint32_t>(kFallbackBitrate);
     seconds = static_cast<double>(audio.Size()) * 8.0 / kFallbackBitrate + 0.5;
   }
-  if (!stream.decoder.InitFromStream(head)) return std::nullopt;
   stream.lengthMs = static_cast<uint64_t>(seconds * 1000.0);
   return stream;
 }

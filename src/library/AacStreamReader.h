@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "library/AacDecoder.h"
 #include "library/ByteSource.h"
 
 namespace mivo {
@@ -13,7 +12,6 @@ namespace mivo {
 enum class AacHeaderType { Raw = 0, Adif = 1, Adts = 2 };
 
 struct AacStream {
-  AacDecoder decoder;  // initialised on the stream's start
   AacHeaderType headerType = AacHeaderType::Raw;
   uint32_t bitrate = 0;  // bit/s
   uint64_t lengthMs = 0;

@@ -32,7 +32,9 @@ class MemorySource final : public ByteSource {
   std::span<const uint8_t> bytes_;
 };
 
-// Reads an open file. The file's size is taken once, when the source is made.
+// Reads an open file. The file's size is taken once, when the source is made. The readers ask for
+// many small pieces close together (box headers, frame headers, tag headers), so small reads are
+// served from one cached block of the file.
 class FileSource final : public ByteSource {
  public:
   explicit FileSource(platform::BufferedFile& file);
@@ -40,8 +42,12 @@ class FileSource final : public ByteSource {
   size_t ReadAt(uint64_t offset, std::span<uint8_t> buffer) override;
 
  private:
+  size_t ReadFromFile(uint64_t offset, std::span<uint8_t> buffer);
+
   platform::BufferedFile& file_;
   uint64_t size_ = 0;
+  std::vector<uint8_t> block_;
+  uint64_t blockStart_ = 0;
   // Seek and read must stay together even if a caller shares the reader across threads.
   std::mutex lock_;
 };

@@ -35,8 +35,6 @@ struct TagReader::OpenFile {
   platform::BufferedFile file;
   FileSource source;
   std::optional<WavStream> wav;
-  std::optional<AacDecoder> aacDecoder;
-  AacHeaderType aacHeader = AacHeaderType::Raw;
 };
 
 TagReader::TagReader(platform::DeviceFileSystem& fileSystem) : fileSystem_(fileSystem) {}
@@ -90,19 +88,14 @@ bool TagReader::OpenAac() {
   stream_ = StreamInfo{};
   stream_.type = StreamType::Aac;
   if (HasFileTypeBox(open_->source)) {
-    if (auto track = FindFirstAacTrack(open_->source)) {
-      AacDecoder decoder;
-      if (decoder.InitFromConfig(track->decoderConfig)) {
-        open_->aacDecoder.emplace(std::move(decoder));
-        stream_.length = track->LengthMs();
-        return true;
-      }
+    auto track = FindFirstAacTrack(open_->source);
+    if (track && AacDecoder::AcceptsConfig(track->decoderConfig)) {
+      stream_.length = track->LengthMs();
+      return true;
     }
   }
   auto aac = ReadAacStream(open_->source);
   if (!aac) return false;
-  open_->aacDecoder.emplace(std::move(aac->decoder));
-  open_->aacHeader = aac->headerType;
   stream_.bitrate = aac->bitrate / 1000;
   stream_.length = aac->lengthMs;
   return true;
