@@ -1,5 +1,6 @@
 #include "library/LibraryScan.h"
 
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,13 @@ namespace {
 using platform::DeviceFileSystem;
 using platform::FindData;
 
+// One music or playlist file of an album folder, in the order the folder listed it.
+struct AlbumEntry {
+  bool isSong = false;
+  std::u16string path;
+};
+using AlbumListing = std::vector<AlbumEntry>;
+
 // Opens the enumeration of `folder`, logging its pattern under `logFormat`. A folder whose pattern
 // does not fit the path limit gives a closed finder.
 DeviceFileSystem::Finder EnumerateFolder(const DeviceFileSystem& files, std::u16string_view folder,
@@ -25,35 +33,98 @@ DeviceFileSystem::Finder EnumerateFolder(const DeviceFileSystem& files, std::u16
   return files.Find(*pattern);
 }
 
-void AddPlaylistFile(LibraryState& library, std::u16string_view folder, std::u16string_view name) {
-  std::optional<std::u16string> path = ChildPath(folder, name);
-  if (!path) return;
-  LogLine(u"pf:%s", *path);
-  library.PlaylistFiles.push_back(std::move(*path));
+void AddPlaylistFile(LibraryState& library, std::u16string path) {
+  LogLine(u"pf:%s", path);
+  library.PlaylistFiles.push_back(std::move(path));
 }
 
 void CollectRootPlaylists(LibraryState& library, const DeviceFileSystem& files, std::u16string_view root) {
   DeviceFileSystem::Finder finder = EnumerateFolder(files, root, u"Search PF:%s");
   FindData entry;
   while (finder.Next(entry)) {
-    if (IsPlaylistFile(entry.name)) AddPlaylistFile(library, root, entry.name);
+    if (!IsPlaylistFile(entry.name)) continue;
+    if (std::optional<std::u16string> path = ChildPath(root, entry.name)) AddPlaylistFile(library, std::move(*path));
   }
 }
 
-// Appends the album's songs in song order and collects its playlist files; returns the song count.
-size_t CollectAlbum(LibraryState& library, const DeviceFileSystem& files, std::u16string_view folder,
-                    std::vector<std::u16string>& songs) {
+// The depth-first walk for album folders. When `listings` is given, it also keeps each album's music
+// and playlist files as the walk meets them (listings[i] belongs to the i-th folder it appends), so
+// that the songs need not be enumerated a second time.
+class AlbumFolderWalk {
+ public:
+  AlbumFolderWalk(LibraryState& library, const DeviceFileSystem& files, std::vector<AlbumListing>* listings)
+      : library_(library), files_(files), listings_(listings) {}
+
+  size_t Walk(std::u16string_view folder) {
+    DeviceFileSystem::Finder finder = EnumerateFolder(files_, folder, u"ds:%s");
+    size_t count = 0;
+    std::optional<size_t> album;
+    AlbumListing listing;
+    FindData entry;
+    while (finder.Next(entry)) {
+      const bool music = IsMusicFile(entry.name);
+      const bool playlist = !music && IsPlaylistFile(entry.name);
+      const bool subfolder = entry.IsDirectory() && !entry.IsHidden();
+      if (!music && !playlist && !subfolder) continue;
+      // An entry whose path would not fit the limit could never be opened: it does not count.
+      std::optional<std::u16string> path = ChildPath(folder, entry.name);
+      if (!path) continue;
+      if (!album && music) {
+        album = AddAlbum(folder);
+        ++count;
+      } else if (subfolder) {
+        LogLine(u"s:%s", *path);
+        count += Walk(*path);
+      }
+      if (listings_ != nullptr && (music || playlist)) {
+        listing.push_back(AlbumEntry{.isSong = music, .path = std::move(*path)});
+      }
+    }
+    if (listings_ != nullptr && album) (*listings_)[*album] = std::move(listing);
+    return count;
+  }
+
+ private:
+  size_t AddAlbum(std::u16string_view folder) {
+    library_.AlbumFolders.push_back(RowEntry{.text = std::u16string(folder)});
+    LogLine(u"sf:%s", folder);
+    if (listings_ != nullptr) listings_->emplace_back();
+    return library_.AlbumFolders.size() - 1;
+  }
+
+  LibraryState& library_;
+  const DeviceFileSystem& files_;
+  std::vector<AlbumListing>* listings_;
+};
+
+// Puts AlbumFolders in album order and the listings with them.
+void SortAlbums(LibraryState& library, std::vector<AlbumListing>& listings) {
+  std::vector<size_t> order(library.AlbumFolders.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  SortByText(order, [&library](size_t i) -> std::u16string_view { return library.AlbumFolders[i].text; });
+  std::vector<RowEntry> folders;
+  std::vector<AlbumListing> sortedListings;
+  folders.reserve(order.size());
+  sortedListings.reserve(order.size());
+  for (const size_t i : order) {
+    folders.push_back(std::move(library.AlbumFolders[i]));
+    sortedListings.push_back(std::move(listings[i]));
+  }
+  library.AlbumFolders = std::move(folders);
+  listings = std::move(sortedListings);
+}
+
+// Appends the album's songs in song order and its playlist files; returns the number of songs.
+size_t AddAlbumFiles(LibraryState& library, std::u16string_view folder, AlbumListing& listing,
+                     std::vector<std::u16string>& songs) {
+  LogLine(u"search:%s", FolderPattern(folder).value_or(std::u16string()));
   songs.clear();
-  DeviceFileSystem::Finder finder = EnumerateFolder(files, folder, u"search:%s");
-  FindData entry;
-  while (finder.Next(entry)) {
-    if (IsMusicFile(entry.name)) {
-      std::optional<std::u16string> song = ChildPath(folder, entry.name);
-      if (!song) continue;
-      LogLine(u"mf:%s", *song);
-      songs.push_back(std::move(*song));
-    } else if (IsPlaylistFile(entry.name)) {
-      AddPlaylistFile(library, folder, entry.name);
+  for (AlbumEntry& entry : listing) {
+    if (entry.isSong) {
+      LogLine(u"mf:%s", entry.path);
+      songs.push_back(std::move(entry.path));
+    } else {
+      AddPlaylistFile(library, std::move(entry.path));
     }
   }
   SortPaths(songs);
@@ -68,36 +139,19 @@ size_t SearchLibrary(LibraryState& library, const DeviceFileSystem& files, std::
   library.AlbumFolders.clear();
   library.PlaylistFiles.clear();
   CollectRootPlaylists(library, files, root);
-  const size_t folderCount = ScanAlbumFolders(library, files, root);
-  SortRows(library.AlbumFolders);
+  std::vector<AlbumListing> listings;
+  AlbumFolderWalk(library, files, &listings).Walk(root);
+  SortAlbums(library, listings);
   size_t songCount = 0;
   std::vector<std::u16string> songs;
-  for (size_t i = 0; i < folderCount; ++i) {
-    songCount += CollectAlbum(library, files, library.AlbumFolders[i].text, songs);
+  for (size_t i = 0; i < listings.size(); ++i) {
+    songCount += AddAlbumFiles(library, library.AlbumFolders[i].text, listings[i], songs);
   }
   return songCount;
 }
 
 size_t ScanAlbumFolders(LibraryState& library, const DeviceFileSystem& files, std::u16string_view folder) {
-  DeviceFileSystem::Finder finder = EnumerateFolder(files, folder, u"ds:%s");
-  size_t count = 0;
-  bool added = false;
-  FindData entry;
-  while (finder.Next(entry)) {
-    // A music file whose path would not fit the limit could never be played: it does not count.
-    if (!added && IsMusicFile(entry.name) && ChildPath(folder, entry.name)) {
-      library.AlbumFolders.push_back(RowEntry{.text = std::u16string(folder)});
-      LogLine(u"sf:%s", folder);
-      added = true;
-      ++count;
-    } else if (entry.IsDirectory() && !entry.IsHidden()) {
-      const std::optional<std::u16string> subfolder = ChildPath(folder, entry.name);
-      if (!subfolder) continue;
-      LogLine(u"s:%s", *subfolder);
-      count += ScanAlbumFolders(library, files, *subfolder);
-    }
-  }
-  return count;
+  return AlbumFolderWalk(library, files, nullptr).Walk(folder);
 }
 
 }  // namespace mivo

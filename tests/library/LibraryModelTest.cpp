@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "library/FileTypes.h"
+#include "library/LibraryState.h"
 #include "library/PathHelpers.h"
 #include "library/SongOrder.h"
 #include "platform/Text.h"
@@ -68,6 +69,13 @@ TEST(PathHelpersTest, BuildPathsWithinTheLimitOnly) {
   const std::u16string full = u"\\" + std::u16string(257, u'f');
   EXPECT_FALSE(FolderPattern(full).has_value());
   EXPECT_EQ(PatternForLog(full).size(), kMaxPathCharacters);
+}
+
+TEST(PathHelpersTest, ParentFolderStopsAtTheDeviceRoot) {
+  EXPECT_EQ(ParentFolderOf(u"\\SD\\Music"), u"\\SD");
+  EXPECT_EQ(ParentFolderOf(u"\\Music"), u"\\");
+  EXPECT_EQ(ParentFolderOf(u"\\"), u"\\");
+  EXPECT_EQ(ParentFolderOf(u"Music"), u"\\");
 }
 
 TEST(PathHelpersTest, RelativeToRootKeepsTheSeparator) {
