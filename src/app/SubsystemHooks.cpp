@@ -1,6 +1,7 @@
 #include "app/SubsystemHooks.h"
 
 #include "app/AppState.h"
+#include "library/LibraryRebuild.h"
 
 namespace mivo {
 
@@ -30,7 +31,7 @@ void SubsystemHooks::ReadBrowsePlayList(AppState&) {}
 void SubsystemHooks::ReadBrowseList(AppState&) {}
 void SubsystemHooks::ReadPlayList(AppState&) {}
 void SubsystemHooks::ReadMasterPlayList(AppState&) {}
-void SubsystemHooks::ScanLibrary(AppState&) {}
+void SubsystemHooks::ScanLibrary(AppState& app) { ScanMusicFolders(app.library, app.device.Files()); }
 void SubsystemHooks::BuildLibraryList(AppState&) {}
 void SubsystemHooks::ApplyPlayerSettings(AppState&) {}
 bool SubsystemHooks::CreateTagReader(AppState&) { return true; }
