@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include <atomic>
+
 #include "app/AppState.h"
 #include "app/DebugLog.h"
 #include "app/MainWindowProcedure.h"
@@ -44,6 +46,15 @@ int RunApplication(platform::Device& device, SubsystemHooks& hooks, const Applic
   platform::WindowSystem& windows = device.Windows();
   if (BringRunningInstanceForward(windows)) return 0;
 
+  // Watched before any worker thread starts, so that every thread inherits the blocked signals and
+  // a signal always becomes an orderly close; one that comes during start-up waits for the window.
+  std::atomic<platform::WindowHandle> closeTarget{0};
+  std::atomic<bool> closeRequested{false};
+  platform::TerminationSignals signals([&windows, &closeTarget, &closeRequested](int) {
+    closeRequested.store(true);
+    if (platform::WindowHandle window = closeTarget.load()) windows.PostMessage(window, platform::WM_CLOSE, 0, 0);
+  });
+
   AppState app(device, hooks);
   app.process.commandLineMusicFolder = options.musicFolder;
   DiagnosticsToLog diagnostics(device.Diag(), app);
@@ -55,11 +66,10 @@ int RunApplication(platform::Device& device, SubsystemHooks& hooks, const Applic
       });
   if (!main) return kExitWindowFailed;
   pump.SetMainWindow(main);
-  int code = 0;
-  {
-    platform::TerminationSignals signals([&windows, main](int) { windows.PostMessage(main, platform::WM_CLOSE, 0, 0); });
-    code = options.scenario ? ScenarioRunner(app, pump, options.scenarioOutput).Run(*options.scenario) : pump.Run();
-  }
+  closeTarget.store(main);
+  if (closeRequested.load()) windows.PostMessage(main, platform::WM_CLOSE, 0, 0);
+  int code = options.scenario ? ScenarioRunner(app, pump, options.scenarioOutput).Run(*options.scenario) : pump.Run();
+  closeTarget.store(0);
   windows.DestroyWindow(main);
   return code;
 }

@@ -52,11 +52,11 @@ void ReleasePower(AppState& app) {
   LogStep(app, 6);
 }
 
-void StopDrawingWorkers(WorkerThreads& workers) {
+void StopDrawingWorkers(WorkerThreads& workers, bool debugOn) {
   workers.QuitFlag.store(true);
-  StopWorker(workers.albumArt);
+  StopWorker(workers.albumArt, debugOn);
   workers.albumArt.events.reset();
-  StopWorker(workers.listDraw);
+  StopWorker(workers.listDraw, debugOn);
   workers.listDraw.events.reset();
 }
 
@@ -76,7 +76,7 @@ bool CloseApplication(AppState& app) {
   LogStep(app, 7);
   app.hooks.DestroyTagReader(app);
   LogStep(app, 8);
-  StopDrawingWorkers(app.workers);
+  StopDrawingWorkers(app.workers, app.settings.DebugOn != 0);
   app.hooks.RestoreMediaLibraryDatabase(app);
   LogStep(app, 9);
   app.hooks.ReleaseFontsAndScreenOutput(app);

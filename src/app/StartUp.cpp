@@ -56,14 +56,15 @@ void StartDrawingWorkers(AppState& app) {
   WorkerThreads& workers = app.workers;
   workers.albumArt.events = std::make_unique<WorkerEvents>();
   auto albumArt = [&app](WorkerEvents& events) { app.hooks.AlbumArtWorker(app, events); };
-  if (!StartWorker(workers.albumArt, albumArt, ThreadPriority::Normal)) {
+  bool debugOn = app.settings.DebugOn != 0;
+  if (!StartWorker(workers.albumArt, albumArt, ThreadPriority::Normal, debugOn)) {
     workers.QuitFlag.store(true);
-    StopWorker(workers.albumArt);
+    StopWorker(workers.albumArt, debugOn);
     workers.albumArt.events.reset();
   }
   workers.listDraw.events = std::make_unique<WorkerEvents>();
   auto listDraw = [&app](WorkerEvents& events) { app.hooks.ListDrawWorker(app, events); };
-  StartWorker(workers.listDraw, listDraw, ThreadPriority::Lowest);
+  StartWorker(workers.listDraw, listDraw, ThreadPriority::Lowest, debugOn);
 }
 
 void StartPowerWatch(AppState& app) {

@@ -4,22 +4,23 @@
 
 namespace mivo {
 
-bool StartWorker(Worker& worker, std::function<void(WorkerEvents&)> body, platform::ThreadPriority priority) {
+bool StartWorker(Worker& worker, std::function<void(WorkerEvents&)> body, platform::ThreadPriority priority,
+                 bool debugOn) {
   WorkerEvents& events = *worker.events;
   worker.thread = platform::Thread::Start([body = std::move(body), &events] { body(events); }, priority);
   if (!worker.thread) {
-    LogLine(u"Error: StartAFEvent");
+    if (debugOn) LogLine(u"Error: StartAFEvent");
     return false;
   }
   return true;
 }
 
-void StopWorker(Worker& worker) {
+void StopWorker(Worker& worker, bool debugOn) {
   if (!worker.thread) return;
   // Set, not pulsed: a pulse is lost while the worker is busy, and it would never see it.
   if (worker.events) worker.events->stop.Set();
   if (!worker.thread->JoinFor(kWorkerStopGraceMs)) {
-    LogLine(u"Worker busy after %d ms, waiting", kWorkerStopGraceMs);
+    if (debugOn) LogLine(u"Worker busy after %d ms, waiting", kWorkerStopGraceMs);
     worker.thread->Join();
   }
   worker.thread.reset();

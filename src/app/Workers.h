@@ -47,12 +47,13 @@ struct WorkerThreads {
 // How long a stopping drawing worker gets before the shutdown reports it as late.
 inline constexpr uint32_t kWorkerStopGraceMs = 500;
 
-// Starts the worker's thread on its events (which the caller has made). Logs "Error: StartAFEvent"
-// and returns false when the system refuses the thread.
-bool StartWorker(Worker& worker, std::function<void(WorkerEvents&)> body, platform::ThreadPriority priority);
+// Starts the worker's thread on its events (which the caller has made). Returns false when the
+// system refuses the thread, logging "Error: StartAFEvent" while debugging.
+bool StartWorker(Worker& worker, std::function<void(WorkerEvents&)> body, platform::ThreadPriority priority,
+                 bool debugOn);
 // Signals the stop event and waits for the thread; one that is still busy after the grace time is
-// logged and waited for, not killed. The events stay for the caller to close.
-void StopWorker(Worker& worker);
+// waited for (and logged while debugging), not killed. The events stay for the caller to close.
+void StopWorker(Worker& worker, bool debugOn);
 
 // Sets the stop flag and the stop event, waits for the thread without limit and closes both. True
 // when a thread was running.

@@ -71,43 +71,102 @@ class LogCapture {
   std::filesystem::path file_;
 };
 
-// Records the subsystem steps that ran, in order; a step named in `failing` fails.
+// Records the subsystem steps that ran, in order, and lets the program's own hooks do their work; a
+// step named in `failing` fails instead.
 class RecordingHooks : public SubsystemHooks {
  public:
   std::vector<std::string> calls;
   std::set<std::string> failing;
 
-  bool SetDisplayUpright(AppState& app) override { return Note("SetDisplayUpright") && SubsystemHooks::SetDisplayUpright(app); }
-  void ReadSystemStatus(AppState&) override { Note("ReadSystemStatus"); }
-  bool CreatePlayer(AppState&, std::u16string& error) override {
+  bool SetDisplayUpright(AppState& app) override {
+    return Note("SetDisplayUpright") && SubsystemHooks::SetDisplayUpright(app);
+  }
+  void ReadSystemStatus(AppState& app) override {
+    Note("ReadSystemStatus");
+    SubsystemHooks::ReadSystemStatus(app);
+  }
+  bool CreatePlayer(AppState& app, std::u16string& error) override {
+    if (Note("CreatePlayer")) return SubsystemHooks::CreatePlayer(app, error);
     error = u"The player cannot be created.";
-    return Note("CreatePlayer");
+    return false;
   }
-  bool CreateScreenOutput(AppState&, std::u16string& error) override {
+  bool CreateScreenOutput(AppState& app, std::u16string& error) override {
+    if (Note("CreateScreenOutput")) return SubsystemHooks::CreateScreenOutput(app, error);
     error = u"No screen.";
-    return Note("CreateScreenOutput");
+    return false;
   }
-  void LoadSkin(AppState&) override { Note("LoadSkin"); }
+  void LoadSkin(AppState& app) override {
+    Note("LoadSkin");
+    SubsystemHooks::LoadSkin(app);
+  }
   void DrawTabCaptions(AppState& app) override {
     Note("DrawTabCaptions");
     tabCaptionSongs = app.strings.Songs;
+    SubsystemHooks::DrawTabCaptions(app);
   }
-  void ReadBrowsePlayList(AppState&) override { Note("ReadBrowsePlayList"); }
-  void ReadBrowseList(AppState&) override { Note("ReadBrowseList"); }
-  void ReadPlayList(AppState&) override { Note("ReadPlayList"); }
-  void ReadMasterPlayList(AppState&) override { Note("ReadMasterPlayList"); }
-  void ScanLibrary(AppState&) override { Note("ScanLibrary"); }
-  bool CreateTagReader(AppState&) override { return Note("CreateTagReader"); }
-  void InitTelephony(AppState&) override { Note("InitTelephony"); }
-  void StartRemoteControl(AppState&) override { Note("StartRemoteControl"); }
-  void AssignAlbumFlow(AppState&) override { Note("AssignAlbumFlow"); }
-  void SaveLastMusicFile(AppState&) override { Note("SaveLastMusicFile"); }
-  void StopPlayer(AppState&) override { Note("StopPlayer"); }
-  void ClosePlayer(AppState&) override { Note("ClosePlayer"); }
-  void CloseTelephony(AppState&) override { Note("CloseTelephony"); }
-  void RestoreMediaLibraryDatabase(AppState&) override { Note("RestoreMediaLibraryDatabase"); }
-  void WriteLibraryCaches(AppState&) override { Note("WriteLibraryCaches"); }
-  void SaveM3uPlayList(AppState&) override { Note("SaveM3uPlayList"); }
+  void ReadBrowsePlayList(AppState& app) override {
+    Note("ReadBrowsePlayList");
+    SubsystemHooks::ReadBrowsePlayList(app);
+  }
+  void ReadBrowseList(AppState& app) override {
+    Note("ReadBrowseList");
+    SubsystemHooks::ReadBrowseList(app);
+  }
+  void ReadPlayList(AppState& app) override {
+    Note("ReadPlayList");
+    SubsystemHooks::ReadPlayList(app);
+  }
+  void ReadMasterPlayList(AppState& app) override {
+    Note("ReadMasterPlayList");
+    SubsystemHooks::ReadMasterPlayList(app);
+  }
+  void ScanLibrary(AppState& app) override {
+    Note("ScanLibrary");
+    SubsystemHooks::ScanLibrary(app);
+  }
+  bool CreateTagReader(AppState& app) override {
+    return Note("CreateTagReader") && SubsystemHooks::CreateTagReader(app);
+  }
+  void InitTelephony(AppState& app) override {
+    Note("InitTelephony");
+    SubsystemHooks::InitTelephony(app);
+  }
+  void StartRemoteControl(AppState& app) override {
+    Note("StartRemoteControl");
+    SubsystemHooks::StartRemoteControl(app);
+  }
+  void AssignAlbumFlow(AppState& app) override {
+    Note("AssignAlbumFlow");
+    SubsystemHooks::AssignAlbumFlow(app);
+  }
+  void SaveLastMusicFile(AppState& app) override {
+    Note("SaveLastMusicFile");
+    SubsystemHooks::SaveLastMusicFile(app);
+  }
+  void StopPlayer(AppState& app) override {
+    Note("StopPlayer");
+    SubsystemHooks::StopPlayer(app);
+  }
+  void ClosePlayer(AppState& app) override {
+    Note("ClosePlayer");
+    SubsystemHooks::ClosePlayer(app);
+  }
+  void CloseTelephony(AppState& app) override {
+    Note("CloseTelephony");
+    SubsystemHooks::CloseTelephony(app);
+  }
+  void RestoreMediaLibraryDatabase(AppState& app) override {
+    Note("RestoreMediaLibraryDatabase");
+    SubsystemHooks::RestoreMediaLibraryDatabase(app);
+  }
+  void WriteLibraryCaches(AppState& app) override {
+    Note("WriteLibraryCaches");
+    SubsystemHooks::WriteLibraryCaches(app);
+  }
+  void SaveM3uPlayList(AppState& app) override {
+    Note("SaveM3uPlayList");
+    SubsystemHooks::SaveM3uPlayList(app);
+  }
 
   bool Called(const std::string& name) const { return std::find(calls.begin(), calls.end(), name) != calls.end(); }
 

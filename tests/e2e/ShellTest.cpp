@@ -161,5 +161,21 @@ TEST(Shell, ASecondInstanceEndsAtOnceAndLeavesTheFirstRunning) {
   EXPECT_EQ(LogMessages(device).back(), "quit");
 }
 
+TEST(Shell, ATerminationSignalClosesTheProgramInItsUsualOrder) {
+  MivoDevice device;
+  ASSERT_EQ(device.RunScript("quit\n").exitCode, 0);
+  pid_t running = device.Start({}, "run-out", "run-err");
+  ASSERT_GT(running, 0);
+  bool up = false;
+  for (int i = 0; i < 600 && !up; ++i) {
+    up = device.Post(0) == 0;
+    if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(up);
+  ASSERT_EQ(::kill(running, SIGTERM), 0);
+  EXPECT_EQ(MivoDevice::Wait(running), 0);
+  EXPECT_EQ(LogMessages(device).back(), "quit");
+}
+
 }  // namespace
 }  // namespace mivo
