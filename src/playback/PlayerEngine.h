@@ -1,0 +1,122 @@
+// The hosted player: its creation at start-up, `Play` (the one way a song is loaded), seeking with
+// the pending resume seek, and the reactions of the main window to the player's events, which the
+// PlayerEventBridge posts as WM_COMMAND messages. Everything here runs on the main thread.
+//
+// The reactions differ by the device's OS minor version, as the stock player's events did: with 2
+// or more the resume seek is applied at Buffering and a song is left at MediaEnded; with 1 the seek
+// waits for the second Playing (201) and a song is left at Stopped (204), never within 1501 ms of
+// its start.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/Settings.h"
+#include "library/TagInfo.h"
+#include "library/TagReader.h"
+#include "platform/Device.h"
+#include "platform/PlayerControl.h"
+#include "playback/PlaybackState.h"
+#include "playback/PlayerEventBridge.h"
+
+namespace mivo {
+
+// What the engine asks of the rest of the program. The defaults do nothing; the play queue supplies
+// LoadNorRMusic.
+class PlayerEngineHost {
+ public:
+  virtual ~PlayerEngineHost() = default;
+  // With SaveLastSystemVolume, before a song is loaded: remember the system volume and sound type.
+  virtual void RecordSystemVolume() {}
+  // The Now Playing display to its loaded state, with the header buttons of the current screen.
+  virtual void ShowNowPlayingLoaded() {}
+  // The paused state published in `Status`, and the audio device's power requirement.
+  virtual void PublishPaused(bool) {}
+  virtual void SetAudioPower(bool) {}
+  // The song's tags for the Now Playing screen (null: none, clear the texts); publishes the song
+  // and lays out the texts and buttons.
+  virtual void ShowSong(const TagInfo*) {}
+  // One text of the player's own metadata ("Title", "Album" or "Artist"), never empty; then the
+  // texts are laid out again.
+  virtual void ShowItemInfo(std::u16string_view, std::u16string_view) {}
+  virtual void LayOutTexts() {}
+  // Every second while playing: the shown position changed; the time texts are redrawn when the
+  // information overlay shows and the user is not dragging the position.
+  virtual void RedrawTimes() {}
+  // The next song by the repeat and shuffle settings.
+  virtual void LoadNorRMusic() {}
+};
+
+// The engine's part of the program state.
+struct PlayerEngineState {
+  int osMinor = 2;
+  uint32_t playStartTick = 0;
+  bool urlChanged = false;
+  uint32_t songDuration = 0;  // seconds
+  uint32_t shownPosition = 0;  // seconds
+  bool seekPending = false;
+  uint32_t seekTarget = 0;  // seconds
+  bool tagsMissing = false;
+};
+
+using PlayerFactory = std::function<std::unique_ptr<platform::PlayerControl>()>;
+
+class PlayerEngine {
+ public:
+  PlayerEngine(platform::Device& device, const Settings& settings, PlaybackState& playback, TagReader& tags,
+               PlayerEngineHost& host);
+  ~PlayerEngine();
+  PlayerEngine(const PlayerEngine&) = delete;
+  PlayerEngine& operator=(const PlayerEngine&) = delete;
+
+  // Moves the stock player's library database aside, makes the player (once more after restoring
+  // the player's skin value when the first attempt fails) and connects its events to the main
+  // window. 0 on success, -1 on failure.
+  int InitWMP(platform::WindowHandle mainWindow, const PlayerFactory& makePlayer);
+  // The settings start-up applies once the player runs: volume, no auto-start, no error dialogs.
+  void ApplySettings();
+
+  // Loads a song. 1, or -1 when the player refuses the file (nothing else changes then).
+  int Play(std::u16string_view path, int startSeconds, bool startPaused);
+  void Seek(uint32_t seconds);
+  // Whole seconds, truncated.
+  uint32_t CurrentPosition();
+  void ApplyPendingSeek();
+  void ReadPlaylistInformation();
+
+  // A WM_COMMAND from the bridge; false for identifiers that are not the player's.
+  bool OnCommand(uint32_t id);
+  // The progress timer (1034).
+  void OnProgressTimer();
+
+  // Shutdown, in its order: the event connection ("Closing 2"; false when there was none), the
+  // player ("Closing 3"), the stock player's database put back.
+  bool DisconnectEvents();
+  void ClosePlayer();
+  void RestoreMediaLibraryDatabase();
+
+  PlayerEngineState& State() { return state_; }
+  platform::PlayerControl* Player() { return player_.get(); }
+
+ private:
+  bool MakePlayer(const PlayerFactory& makePlayer);
+  void ReadSongTags(std::u16string_view path);
+  void OnStoppedNotice();
+
+  platform::Device& device_;
+  const Settings& settings_;
+  PlaybackState& playback_;
+  TagReader& tags_;
+  PlayerEngineHost& host_;
+  platform::WindowHandle mainWindow_ = 0;
+  // The bridge outlives the player, whose thread may be calling it until the player is gone.
+  std::unique_ptr<PlayerEventBridge> bridge_;
+  std::unique_ptr<platform::PlayerControl> player_;
+  uint32_t cookie_ = 0;
+  PlayerEngineState state_;
+};
+
+}  // namespace mivo
