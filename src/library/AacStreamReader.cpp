@@ -41,7 +41,10 @@ class StreamBuffer {
       end_ += read;
       atEnd_ = read == 0;
     }
-    if (StartsWithEndTag()) end_ = 0, atEnd_ = true;
+    if (StartsWithEndTag()) {
+      end_ = 0;
+      atEnd_ = true;
+    }
   }
 
  private:

@@ -12,6 +12,17 @@ namespace {
 using test::Bytes;
 using test::FixtureDevice;
 
+// Test names for cases named by their fixture file.
+struct {
+  template <typename Info>
+  std::string operator()(const Info& info) const {
+    std::string name = info.param.file;
+    for (char& c : name)
+      if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+  }
+} const FileCaseName;
+
 struct DurationCase {
   const char* file;
   StreamType type;
@@ -52,12 +63,7 @@ TEST_P(FixtureDuration, MatchesFfprobeWithinOneSecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureDuration, ::testing::ValuesIn(kDurations),
-                         [](const auto& info) {
-                           std::string name = info.param.file;
-                           for (char& c : name)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+                         FileCaseName);
 
 TEST(TagReader, StreamParametersOfMpegFixtures) {
   FixtureDevice device;
@@ -140,12 +146,7 @@ TEST_P(FixtureTags, ReadsTheTexts) {
   EXPECT_EQ(tags.year, c.year);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureTags, ::testing::ValuesIn(kTags), [](const auto& info) {
-  std::string name = info.param.file;
-  for (char& c : name)
-    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureTags, ::testing::ValuesIn(kTags), FileCaseName);
 
 TEST(TagReader, M4aCommentAndGenre) {
   FixtureDevice device;
@@ -183,12 +184,7 @@ TEST_P(FixturePicture, WritesTheEmbeddedCover) {
   EXPECT_EQ(test::ReadFile(device.HostPath("mivo.bmp")), test::ReadFile(test::FixturePath(c.expected)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, FixturePicture, ::testing::ValuesIn(kPictures), [](const auto& info) {
-  std::string name = info.param.file;
-  for (char& c : name)
-    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixturePicture, ::testing::ValuesIn(kPictures), FileCaseName);
 
 TEST(TagReader, RawPictureKeepsTheUnsynchronisationBytes) {
   FixtureDevice device;
