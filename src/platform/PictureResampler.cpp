@@ -7,24 +7,22 @@
 namespace mivo::platform {
 namespace {
 
-constexpr int kWeightBits = 14;
+// Weights of 8 bits keep every sum within 16 bits (255 × 256), so both passes run on 16-bit lanes,
+// twice as many per instruction as 32-bit ones; the result is shown in 5 or 6 bits a channel anyway.
+constexpr int kWeightBits = 8;
 constexpr int kWeightOne = 1 << kWeightBits;
 constexpr int kRounding = 1 << (kWeightBits - 1);
 
-uint8_t Settle(int32_t sum) {
-  return static_cast<uint8_t>(std::clamp((sum + kRounding) >> kWeightBits, 0, 255));
-}
-
 // Fixed-point weights that add up to exactly one, so a plain area keeps its colour.
-void Quantise(const std::vector<double>& exact, int16_t* out) {
+void Quantise(const std::vector<double>& exact, uint16_t* out) {
   int total = 0;
   size_t largest = 0;
   for (size_t k = 0; k < exact.size(); ++k) {
-    out[k] = static_cast<int16_t>(std::lround(exact[k] * kWeightOne));
+    out[k] = static_cast<uint16_t>(std::lround(exact[k] * kWeightOne));
     total += out[k];
     if (exact[k] > exact[largest]) largest = k;
   }
-  out[largest] = static_cast<int16_t>(out[largest] + (kWeightOne - total));
+  out[largest] = static_cast<uint16_t>(out[largest] + (kWeightOne - total));
 }
 
 void Premultiply(std::span<const uint8_t> src, std::vector<uint8_t>& dst) {
@@ -42,6 +40,21 @@ void Unpremultiply(std::vector<uint8_t>& pixels) {
     for (size_t c = 0; c < 3; ++c) {
       pixels[i + c] =
           alpha == 0 ? 0 : static_cast<uint8_t>(std::min<uint32_t>(255, (pixels[i + c] * 255u + alpha / 2) / alpha));
+    }
+  }
+}
+
+// dst (height × width pixels) becomes src (width × height pixels) turned about its diagonal.
+void Transpose(const uint8_t* src, int width, int height, uint8_t* dst) {
+  constexpr int kBlock = 16;
+  for (int y0 = 0; y0 < height; y0 += kBlock) {
+    for (int x0 = 0; x0 < width; x0 += kBlock) {
+      for (int y = y0; y < std::min(height, y0 + kBlock); ++y) {
+        for (int x = x0; x < std::min(width, x0 + kBlock); ++x) {
+          std::memcpy(dst + (static_cast<size_t>(x) * static_cast<size_t>(height) + static_cast<size_t>(y)) * 4,
+                      src + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4, 4);
+        }
+      }
     }
   }
 }
@@ -88,45 +101,24 @@ void PictureResampler::AxisWeights::Build(int source, int target) {
   }
 }
 
-void PictureResampler::ResampleRows(const uint8_t* src, int sourceW, int rows, uint8_t* dst, int width) const {
-  const int taps = horizontal_.taps;
-  for (int y = 0; y < rows; ++y) {
-    const uint8_t* row = src + static_cast<size_t>(y) * static_cast<size_t>(sourceW) * 4;
-    uint8_t* out = dst + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
-    for (int x = 0; x < width; ++x) {
-      const uint8_t* pixel = row + static_cast<size_t>(horizontal_.first[static_cast<size_t>(x)]) * 4;
-      const int16_t* weight = &horizontal_.weights[static_cast<size_t>(x) * static_cast<size_t>(taps)];
-      int32_t r = 0, g = 0, b = 0, a = 0;
-      for (int k = 0; k < taps; ++k, pixel += 4) {
-        r += weight[k] * pixel[0];
-        g += weight[k] * pixel[1];
-        b += weight[k] * pixel[2];
-        a += weight[k] * pixel[3];
-      }
-      out[x * 4 + 0] = Settle(r);
-      out[x * 4 + 1] = Settle(g);
-      out[x * 4 + 2] = Settle(b);
-      out[x * 4 + 3] = Settle(a);
-    }
-  }
-}
-
-void PictureResampler::ResampleColumns(const uint8_t* src, int width, uint8_t* dst, int height) {
+void PictureResampler::ResampleColumns(const uint8_t* src, int width, const AxisWeights& axis, uint8_t* dst) {
   const size_t rowBytes = static_cast<size_t>(width) * 4;
   rowSums_.resize(rowBytes);
-  const int taps = vertical_.taps;
-  for (int y = 0; y < height; ++y) {
-    std::fill(rowSums_.begin(), rowSums_.end(), 0);
-    const int16_t* weight = &vertical_.weights[static_cast<size_t>(y) * static_cast<size_t>(taps)];
-    for (int k = 0; k < taps; ++k) {
-      if (weight[k] == 0) continue;
-      const uint8_t* row = src + static_cast<size_t>(vertical_.first[static_cast<size_t>(y)] + k) * rowBytes;
-      const int32_t w = weight[k];
-      int32_t* sums = rowSums_.data();
-      for (size_t i = 0; i < rowBytes; ++i) sums[i] += w * row[i];
+  uint16_t* sums = rowSums_.data();
+  const int taps = axis.taps;
+  for (int y = 0; y < axis.targetSize; ++y) {
+    const uint16_t* weight = &axis.weights[static_cast<size_t>(y) * static_cast<size_t>(taps)];
+    const uint8_t* row = src + static_cast<size_t>(axis.first[static_cast<size_t>(y)]) * rowBytes;
+    const uint16_t w0 = weight[0];
+    for (size_t i = 0; i < rowBytes; ++i) sums[i] = static_cast<uint16_t>(w0 * row[i] + kRounding);
+    for (int k = 1; k < taps; ++k) {
+      row += rowBytes;
+      const uint16_t w = weight[k];
+      if (w == 0) continue;
+      for (size_t i = 0; i < rowBytes; ++i) sums[i] = static_cast<uint16_t>(sums[i] + w * row[i]);
     }
     uint8_t* out = dst + static_cast<size_t>(y) * rowBytes;
-    for (size_t i = 0; i < rowBytes; ++i) out[i] = Settle(rowSums_[i]);
+    for (size_t i = 0; i < rowBytes; ++i) out[i] = static_cast<uint8_t>(sums[i] >> kWeightBits);
   }
 }
 
@@ -137,16 +129,22 @@ void PictureResampler::Resample(std::span<const uint8_t> src, int sourceW, int s
     Premultiply(src, premultiplied_);
     src = premultiplied_;
   }
+  // Both passes run down the columns, along whole rows, which the compiler vectorises; across the
+  // rows the picture is turned on its side and back.
   const uint8_t* rows = src.data();
-  if (width != sourceW) {
-    horizontal_.Build(sourceW, width);
-    between_.resize(static_cast<size_t>(width) * static_cast<size_t>(sourceH) * 4);
-    ResampleRows(src.data(), sourceW, sourceH, between_.data(), width);
-    rows = between_.data();
-  }
   if (height != sourceH) {
     vertical_.Build(sourceH, height);
-    ResampleColumns(rows, width, dst.data(), height);
+    between_.resize(static_cast<size_t>(sourceW) * static_cast<size_t>(height) * 4);
+    ResampleColumns(src.data(), sourceW, vertical_, between_.data());
+    rows = between_.data();
+  }
+  if (width != sourceW) {
+    horizontal_.Build(sourceW, width);
+    turned_.resize(static_cast<size_t>(sourceW) * static_cast<size_t>(height) * 4);
+    Transpose(rows, sourceW, height, turned_.data());
+    turnedResult_.resize(dst.size());
+    ResampleColumns(turned_.data(), height, horizontal_, turnedResult_.data());
+    Transpose(turnedResult_.data(), height, width, dst.data());
   } else {
     std::memcpy(dst.data(), rows, dst.size());
   }

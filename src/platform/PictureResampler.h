@@ -1,6 +1,6 @@
 // Resizing 8-bit RGBA pictures for the picture service: each target pixel averages the source pixels
 // it covers when shrinking and interpolates between its two nearest neighbours per axis when
-// enlarging. Weights are 14-bit fixed point, computed once per size pair and kept for the next
+// enlarging. Weights are 8-bit fixed point, computed once per size pair and kept for the next
 // picture of the same sizes.
 #pragma once
 
@@ -26,18 +26,20 @@ class PictureResampler {
     int targetSize = 0;
     int taps = 0;
     std::vector<int> first;
-    std::vector<int16_t> weights;
+    std::vector<uint16_t> weights;
     void Build(int source, int target);
   };
 
-  void ResampleRows(const uint8_t* src, int sourceW, int rows, uint8_t* dst, int width) const;
-  void ResampleColumns(const uint8_t* src, int width, uint8_t* dst, int height);
+  // dst gets axis.targetSize rows of `width` pixels, each a weighted sum of src's rows.
+  void ResampleColumns(const uint8_t* src, int width, const AxisWeights& axis, uint8_t* dst);
 
   AxisWeights horizontal_;
   AxisWeights vertical_;
   std::vector<uint8_t> premultiplied_;
   std::vector<uint8_t> between_;
-  std::vector<int32_t> rowSums_;
+  std::vector<uint8_t> turned_;
+  std::vector<uint8_t> turnedResult_;
+  std::vector<uint16_t> rowSums_;
 };
 
 }  // namespace mivo::platform

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/Text.h"
+#include "platform/Format.h"
 
 namespace mivo {
 namespace {
+
+// Time texts are at most 19 characters.
+constexpr size_t kTimeTextCapacity = 20;
 
 // The canvas holds what the handheld's 16-bit bitmap would: RGB555, which an RGB565 display widens
 // by moving red and green up one bit.
@@ -77,11 +80,11 @@ bool RenderTextWithFont(TextDrawing& drawing, Surface& surface, const Font& font
 
 std::u16string FormatTime(int seconds) {
   if (seconds == 0) return {};
+  // The magnitude of INT_MIN does not fit an int; its minutes do.
   const int64_t magnitude = std::llabs(static_cast<int64_t>(seconds));
-  const int64_t remainder = magnitude % 60;
-  std::string text = (seconds < 0 ? "-" : "") + std::to_string(magnitude / 60) + ":" +
-                     (remainder < 10 ? "0" : "") + std::to_string(remainder);
-  return platform::text::FromAscii(text);
+  const int minutes = static_cast<int>(magnitude / 60);
+  const int rest = static_cast<int>(magnitude % 60);
+  return platform::FormatString(kTimeTextCapacity, seconds < 0 ? u"-%d:%02d" : u"%d:%02d", minutes, rest);
 }
 
 }  // namespace mivo
