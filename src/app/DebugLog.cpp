@@ -83,6 +83,7 @@ bool DebugLog::Open(const std::filesystem::path& hostFile, const platform::Clock
   WriteAll(fd, kByteOrderMark, sizeof kByteOrderMark);
   clock_ = &clock;
   availableMemory_ = std::move(availableMemory);
+  debugOn_.store(false);
   fd_.store(fd);
   return true;
 }

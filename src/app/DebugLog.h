@@ -47,11 +47,16 @@ class DebugLog {
   // Writes the last line, "quit", syncs and closes. Nothing happens on a closed log.
   void Close();
 
+  // The DebugOn setting, mirrored here for code that has no AppState at hand; off when opened.
+  void SetDebugOn(bool on) { debugOn_.store(on); }
+  bool DebugOn() const { return debugOn_.load(); }
+
  private:
   size_t FormatLine(std::u16string_view message, std::array<char16_t, kLineCapacity>& line) const;
 
   std::mutex mutex_;
   std::atomic<int> fd_{-1};
+  std::atomic<bool> debugOn_{false};
   const platform::Clock* clock_ = nullptr;
   MemoryProbe availableMemory_;
 };
@@ -68,6 +73,12 @@ void LogLine(std::u16string_view format, const A&... args) {
   std::array<char16_t, DebugLog::kMessageCapacity> message;
   size_t length = platform::Format(message, format, args...);
   log.Write(std::u16string_view(message.data(), length));
+}
+
+// A line written only while the DebugOn setting is on, as nearly every line of the program is.
+template <class... A>
+void DebugLine(std::u16string_view format, const A&... args) {
+  if (ProcessLog().DebugOn()) LogLine(format, args...);
 }
 
 }  // namespace mivo

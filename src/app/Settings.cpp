@@ -179,6 +179,7 @@ void LoadSettings(AppState& app) {
     }
   }
   key.Close();
+  ProcessLog().SetDebugOn(app.settings.DebugOn != 0);
   ReadTimeFormat(app);
 }
 

@@ -94,6 +94,18 @@ TEST_F(DebugLogTest, LogLineFormatsIntoTheProcessLogAndTreatsArgumentsAsData) {
   EXPECT_EQ(lines, 1u + 200 + 1);
 }
 
+TEST_F(DebugLogTest, DebugLinesOnlyWhileTheSettingIsOn) {
+  ProcessLog().SetDebugOn(true);
+  ASSERT_TRUE(ProcessLog().Open(file, clock, [] { return uint64_t{42}; }));
+  DebugLine(u"hidden %d", 1);  // a new log starts with the setting off until it is read
+  ProcessLog().SetDebugOn(true);
+  DebugLine(u"shown %d", 2);
+  ProcessLog().Close();
+  std::string bytes = test::ReadFile(file);
+  EXPECT_EQ(bytes.find(Utf16Le(u"hidden")), std::string::npos);
+  EXPECT_NE(bytes.find(Utf16Le(u"shown 2")), std::string::npos);
+}
+
 TEST(AvailablePhysicalMemory, IsThePlausibleAmountOfThisMachine) {
   uint64_t available = AvailablePhysicalMemory();
   EXPECT_GT(available, uint64_t{1} << 20);

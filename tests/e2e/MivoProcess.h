@@ -45,6 +45,18 @@ class MivoDevice {
     return Spawn(all, outName, errName);
   }
 
+  // Starts mivo without a scenario (on the real clock) and returns once its window takes messages;
+  // -1 when it never came up.
+  pid_t StartRunning(const std::string& outName, const std::string& errName) const {
+    pid_t pid = Start({}, outName, errName);
+    for (int i = 0; pid > 0 && i < 1200; ++i) {
+      if (Post(0) == 0) return pid;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (pid > 0) ::kill(pid, SIGKILL), Wait(pid);
+    return -1;
+  }
+
   // Runs mivo to its end with a scenario (or other arguments) and collects what it printed.
   ProcessResult Run(const std::vector<std::string>& arguments) const {
     pid_t pid = Start(arguments);

@@ -138,15 +138,8 @@ TEST(Shell, RegistrationSwitchesWriteAndRemoveTheObjectWithoutAWindow) {
 TEST(Shell, ASecondInstanceEndsAtOnceAndLeavesTheFirstRunning) {
   MivoDevice device;
   ASSERT_EQ(device.RunScript("quit\n").exitCode, 0);  // past the first-run notices
-  pid_t first = device.Start({}, "first-out", "first-err");
+  pid_t first = device.StartRunning("first-out", "first-err");
   ASSERT_GT(first, 0);
-  // The first instance is up once its window takes messages.
-  bool up = false;
-  for (int i = 0; i < 600 && !up; ++i) {
-    up = device.Post(0) == 0;
-    if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ASSERT_TRUE(up);
   auto started = std::chrono::steady_clock::now();
   test::ProcessResult second = device.Run({});
   auto took = std::chrono::steady_clock::now() - started;
@@ -164,14 +157,8 @@ TEST(Shell, ASecondInstanceEndsAtOnceAndLeavesTheFirstRunning) {
 TEST(Shell, ATerminationSignalClosesTheProgramInItsUsualOrder) {
   MivoDevice device;
   ASSERT_EQ(device.RunScript("quit\n").exitCode, 0);
-  pid_t running = device.Start({}, "run-out", "run-err");
+  pid_t running = device.StartRunning("run-out", "run-err");
   ASSERT_GT(running, 0);
-  bool up = false;
-  for (int i = 0; i < 600 && !up; ++i) {
-    up = device.Post(0) == 0;
-    if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ASSERT_TRUE(up);
   ASSERT_EQ(::kill(running, SIGTERM), 0);
   EXPECT_EQ(MivoDevice::Wait(running), 0);
   EXPECT_EQ(LogMessages(device).back(), "quit");
