@@ -73,6 +73,7 @@ struct PictureDecoder::State {
     void operator()(void* handle) const { tjDestroy(handle); }
   };
   std::unique_ptr<void, TjDestroy> jpeg{tjInitDecompress()};
+  int jpegColourSpace = TJCS_RGB;  // of the JPEG whose header was read last
   std::vector<uint8_t> decoded;
   std::vector<uint8_t> output;
   PictureResampler resampler;
@@ -84,6 +85,7 @@ struct PictureDecoder::State {
       return std::nullopt;
     }
     if (!SizeAllowed(width, height)) return std::nullopt;
+    jpegColourSpace = colourSpace;
     return PictureInfo{PictureFormat::kJpeg, width, height, false};
   }
 
@@ -91,9 +93,24 @@ struct PictureDecoder::State {
   // bytes, a truncated tail) still leaves a picture, as other viewers show it.
   bool DecodeJpeg(std::span<const uint8_t> file, int scaledW, int scaledH) {
     decoded.resize(static_cast<size_t>(scaledW) * static_cast<size_t>(scaledH) * kRgbaBytes);
-    const int result = tjDecompress2(jpeg.get(), file.data(), static_cast<unsigned long>(file.size()), decoded.data(),
-                                     scaledW, scaledW * kRgbaBytes, scaledH, TJPF_RGBA, TJFLAG_LIMITSCANS);
-    return result == 0 || tjGetErrorCode(jpeg.get()) == TJERR_WARNING;
+    const bool cmyk = jpegColourSpace == TJCS_CMYK || jpegColourSpace == TJCS_YCCK;
+    const int result =
+        tjDecompress2(jpeg.get(), file.data(), static_cast<unsigned long>(file.size()), decoded.data(), scaledW,
+                      scaledW * kRgbaBytes, scaledH, cmyk ? TJPF_CMYK : TJPF_RGBA, TJFLAG_LIMITSCANS);
+    if (result != 0 && tjGetErrorCode(jpeg.get()) != TJERR_WARNING) return false;
+    if (cmyk) CmykToRgba();
+    return true;
+  }
+
+  // CMYK JPEGs (print covers saved from Photoshop) store their inks inverted, as Adobe writes them:
+  // a stored value is 255 minus the ink, so the light left is the stored colour times the stored
+  // black.
+  void CmykToRgba() {
+    for (size_t i = 0; i + 3 < decoded.size(); i += kRgbaBytes) {
+      const uint32_t black = decoded[i + 3];
+      for (size_t c = 0; c < 3; ++c) decoded[i + c] = static_cast<uint8_t>((decoded[i + c] * black + 127) / 255);
+      decoded[i + 3] = 255;
+    }
   }
 };
 

@@ -165,6 +165,17 @@ TEST(PictureDecoderTest, ProgressiveJpegDecodesAtReducedScale) {
   ExpectNear(PixelAt(rgba, 30, 15, 7), {40, 160, 80, 255}, 6);
 }
 
+TEST(PictureDecoderTest, CmykJpegShowsItsColours) {
+  // Stored inverted: full stored cyan and black with no stored magenta or yellow is red.
+  PictureDecoder decoder;
+  const auto rgba = decoder.Decode(Bytes(test::EncodeCmykJpeg(16, 16, Rgba{255, 0, 0, 255})), 8, 8);
+  ASSERT_EQ(rgba.size(), 8u * 8u * 4u);
+  ExpectNear(PixelAt(rgba, 8, 4, 4), {255, 0, 0, 255}, 6);
+  const auto dark = decoder.Decode(Bytes(test::EncodeCmykJpeg(16, 16, Rgba{255, 255, 255, 64})), 16, 16);
+  ASSERT_EQ(dark.size(), 16u * 16u * 4u);
+  ExpectNear(PixelAt(dark, 16, 4, 4), {64, 64, 64, 255}, 6);
+}
+
 TEST(PictureDecoderTest, DamagedFilesFailWithoutCrashing) {
   PixelGrid grid(40, 30, Rgba{90, 90, 90, 255});
   for (int x = 0; x < 40; ++x) grid.at(x, x % 30) = {255, 255, 0, 128};

@@ -30,21 +30,34 @@ std::string EncodePng(const PixelGrid& grid, PngKind kind) {
   return error == 0 ? std::string(static_cast<const char*>(png.get()), length) : std::string();
 }
 
-std::string EncodeJpeg(const PixelGrid& grid, bool progressive) {
+namespace {
+
+std::string Compress(const std::vector<uint8_t>& pixels, int width, int height, int pixelFormat, int flags) {
   std::unique_ptr<void, int (*)(tjhandle)> handle(tjInitCompress(), tjDestroy);
-  std::vector<uint8_t> rgb;
-  for (const Rgba& p : grid.pixels) rgb.insert(rgb.end(), {p.r, p.g, p.b});
+  const int pixelBytes = tjPixelSize[pixelFormat];
   unsigned char* jpeg = nullptr;
   unsigned long size = 0;
-  const int flags = progressive ? TJFLAG_PROGRESSIVE : 0;
-  if (tjCompress2(handle.get(), rgb.data(), grid.width, grid.width * 3, grid.height, TJPF_RGB, &jpeg, &size, TJSAMP_444,
-                  95, flags) != 0) {
-    tjFree(jpeg);
-    return {};
+  std::string out;
+  if (tjCompress2(handle.get(), pixels.data(), width, width * pixelBytes, height, pixelFormat, &jpeg, &size,
+                  TJSAMP_444, 95, flags) == 0) {
+    out.assign(reinterpret_cast<const char*>(jpeg), size);
   }
-  std::string out(reinterpret_cast<const char*>(jpeg), size);
   tjFree(jpeg);
   return out;
+}
+
+}  // namespace
+
+std::string EncodeJpeg(const PixelGrid& grid, bool progressive) {
+  std::vector<uint8_t> rgb;
+  for (const Rgba& p : grid.pixels) rgb.insert(rgb.end(), {p.r, p.g, p.b});
+  return Compress(rgb, grid.width, grid.height, TJPF_RGB, progressive ? TJFLAG_PROGRESSIVE : 0);
+}
+
+std::string EncodeCmykJpeg(int width, int height, Rgba cmyk) {
+  std::vector<uint8_t> pixels;
+  for (int i = 0; i < width * height; ++i) pixels.insert(pixels.end(), {cmyk.r, cmyk.g, cmyk.b, cmyk.a});
+  return Compress(pixels, width, height, TJPF_CMYK, 0);
 }
 
 }  // namespace mivo::test

@@ -28,5 +28,7 @@ enum class PngKind { kRgb, kRgba };
 std::string EncodePng(const PixelGrid& grid, PngKind kind);
 // A baseline JPEG (4:4:4, quality 95) of the grid's colours; progressive when asked.
 std::string EncodeJpeg(const PixelGrid& grid, bool progressive = false);
+// A CMYK JPEG whose every pixel holds these four stored (Adobe, inverted) values.
+std::string EncodeCmykJpeg(int width, int height, Rgba cmyk);
 
 }  // namespace mivo::test
