@@ -76,6 +76,7 @@ class LogSession {
 int RunPlayer(const CommandLine& line) {
   ApplicationOptions application;
   application.registration = line.registration;
+  application.headless = line.headless;
   if (line.scriptFile) {
     application.scenario = ReadScenario(*line.scriptFile);
     if (!application.scenario) return 2;

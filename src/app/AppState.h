@@ -16,6 +16,7 @@
 #include "library/LibraryState.h"
 #include "platform/Device.h"
 #include "playback/PlaybackState.h"
+#include "ui/Presentation.h"
 
 namespace mivo {
 
@@ -53,6 +54,7 @@ struct AppState {
   PlaybackState playback;
   StatusState status;
   PowerState power;
+  PresentationState presentation;
   // Last, so that its threads are joined before anything they look at goes away.
   WorkerThreads workers;
 };

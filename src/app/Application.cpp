@@ -57,6 +57,7 @@ int RunApplication(platform::Device& device, SubsystemHooks& hooks, const Applic
 
   AppState app(device, hooks);
   app.process.commandLineMusicFolder = options.musicFolder;
+  app.presentation.headless = options.headless;
   DiagnosticsToLog diagnostics(device.Diag(), app);
   MessagePump pump(windows, device.Time(), device.ManualTime());
   platform::WindowHandle main = windows.CreateWindow(

@@ -21,6 +21,7 @@ struct ApplicationOptions {
   RegistrationSwitch registration = RegistrationSwitch::None;
   std::u16string serverPath;        // the program file, for the registration
   std::u16string musicFolder;       // device path given on the command line; empty: the settings'
+  bool headless = false;            // frames composed in memory, no window
   std::optional<std::vector<ScenarioCommand>> scenario;  // run this instead of the plain loop
   std::FILE* scenarioOutput = stdout;
 };

@@ -6,6 +6,8 @@
 namespace mivo {
 
 bool SubsystemHooks::SetDisplayUpright(AppState& app) {
+  ScreenOutput& screen = ScreenOutputOf(app.presentation, app.device);
+  if (screen.QueryOrientation() != kRotationUpright && !screen.SetOrientation(kRotationUpright)) return false;
   app.screen.displayRotation = kRotationUpright;
   app.screen.layoutRotation = kRotationUpright;
   return true;
@@ -14,13 +16,15 @@ void SubsystemHooks::ReadSystemStatus(AppState&) {}
 void SubsystemHooks::RecordSystemVolume(AppState&) {}
 bool SubsystemHooks::CreatePlayer(AppState&, std::u16string&) { return true; }
 void SubsystemHooks::QueryPlayerControls(AppState&) {}
-bool SubsystemHooks::CreateScreenOutput(AppState&, std::u16string&) { return true; }
-ScreenSize SubsystemHooks::ScreenOutputSize(AppState& app) {
-  const platform::DeviceProperties& properties = app.device.Properties();
-  return {properties.screenWidth, properties.screenHeight};
+bool SubsystemHooks::CreateScreenOutput(AppState& app, std::u16string& error) {
+  return SetUpScreen(app.presentation, app.device, app.process.mainWindow, app.settings.DisplayMode, error);
 }
-void SubsystemHooks::CreateLayoutAndFonts(AppState&) {}
-void SubsystemHooks::LoadSkin(AppState&) {}
+ScreenSize SubsystemHooks::ScreenOutputSize(AppState& app) {
+  const Display& display = app.presentation.display;
+  return {display.logicalWidth(), display.logicalHeight()};
+}
+void SubsystemHooks::CreateLayoutAndFonts(AppState& app) { SetUpLayoutAndFonts(app.presentation, app.device); }
+void SubsystemHooks::LoadSkin(AppState& app) { LoadProgramSkin(app.presentation, app.device, app.settings.DebugOn); }
 bool SubsystemHooks::HasHeaderBar(const AppState&) { return false; }
 void SubsystemHooks::DrawTabCaptions(AppState&) {}
 void SubsystemHooks::DrawHeaderCaptions(AppState&) {}
@@ -43,7 +47,7 @@ void SubsystemHooks::InitTelephony(AppState&) {}
 void SubsystemHooks::StartRemoteControl(AppState&) {}
 
 void SubsystemHooks::AssignAlbumFlow(AppState&) {}
-void SubsystemHooks::RedrawScreen(AppState&) {}
+void SubsystemHooks::RedrawScreen(AppState& app) { DrawEmptyScreen(app.presentation); }
 
 void SubsystemHooks::AlbumArtWorker(AppState& app, WorkerEvents& events) {
   IdleWorkerLoop(events, app.workers.QuitFlag);
@@ -69,11 +73,15 @@ uintptr_t SubsystemHooks::ReleaseAudioPower(AppState&) { return 0; }
 void SubsystemHooks::CloseTelephony(AppState&) {}
 void SubsystemHooks::DestroyTagReader(AppState&) {}
 void SubsystemHooks::RestoreMediaLibraryDatabase(AppState&) {}
-void SubsystemHooks::ReleaseFontsAndScreenOutput(AppState&) {}
+void SubsystemHooks::ReleaseFontsAndScreenOutput(AppState& app) { ReleaseScreen(app.presentation); }
 void SubsystemHooks::WriteLibraryCaches(AppState&) {}
 void SubsystemHooks::SaveM3uPlayList(AppState&) {}
 
-void SubsystemHooks::StopScreenOutput(AppState&) {}
-bool SubsystemHooks::SaveScreenshot(AppState&, const std::string&) { return false; }
+void SubsystemHooks::StopScreenOutput(AppState& app) {
+  if (app.presentation.screenOutput) app.presentation.screenOutput->SuspendOutput();
+}
+bool SubsystemHooks::SaveScreenshot(AppState& app, const std::string& hostPath) {
+  return SaveScreenShot(app.presentation, hostPath);
+}
 
 }  // namespace mivo

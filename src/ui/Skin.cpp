@@ -90,8 +90,8 @@ bool IsSafeFileName(std::u16string_view name) {
 }  // namespace
 
 void LoadSkin(PictureContext& context, const SkinFolder& folder, const Layout& layout, const ProgramFonts& fonts,
-              Skin& skin) {
-  LogLine(u"Start loading gfx");
+              Skin& skin, bool debugOn) {
+  if (debugOn) LogLine(u"Start loading gfx");
   SkinLoader load{context, folder};
   LoadPictures(load, layout, skin);
 
@@ -106,7 +106,7 @@ void LoadSkin(PictureContext& context, const SkinFolder& folder, const Layout& l
   // A rendered line is one pixel taller than its font.
   skin.songBar = ComputeSongBarLayout(layout, fonts.headingFont.height + 1, fonts.smallFont.height + 1,
                                       layout.Scaled(kSongBarLineGap), skin.barButtons.width());
-  LogLine(u"SongBar Height %d", skin.songBar.height);
+  if (debugOn) LogLine(u"SongBar Height %d", skin.songBar.height);
 
   MakeStrip(display.pixelFormat(), skin.topBar, layout.Scaled(kMenuStripHeight), skin.menuStrip);
   MakeStrip(display.pixelFormat(), skin.topBar, skin.songBar.height, skin.songBarStrip);

@@ -70,9 +70,9 @@ struct Skin {
 
 // Loads every picture in the order of the skin's table, then the brushes, the derived strips, the
 // indicator frame widths and the song-bar layout. Missing pictures are not an error: their
-// surfaces stay empty.
+// surfaces stay empty. With debugOn the log tells the start and the song bar's height.
 void LoadSkin(PictureContext& context, const SkinFolder& folder, const Layout& layout, const ProgramFonts& fonts,
-              Skin& skin);
+              Skin& skin, bool debugOn);
 
 enum class OperatorLogo : uint8_t {
   kLoaded,      // the logo replaces the operator's name

@@ -20,7 +20,7 @@ struct StatusBarState {
   std::array<uint8_t, 5> icons{};
   uint8_t signalBars = 0;   // 0..5
   uint8_t networkType = 0;  // 0 none, 1..7 the connection frame shown after the operator
-  uint8_t batteryPercent = 0;  // above 100 no gauge is drawn
+  uint8_t batteryPercent = 255;  // above 100 (as before the battery is first read) no gauge is drawn
   uint8_t externalPower = 0;   // 0 on battery, 1 charging, 2 full on external power
   Brush batteryBrush;          // the gauge's colour
   int batteryBlink = 29;       // the gauge's alpha; it pulses while charging

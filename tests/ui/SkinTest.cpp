@@ -28,7 +28,7 @@ class SkinTest : public testing::Test {
     test::WriteFile(temp_ / "fs/Program Files/Mivo/gfx" / name, test::EncodePng(grid, kind));
   }
   SkinFolder DeviceFolder() { return SkinFolder(files_, u"\\Program Files\\Mivo", std::nullopt); }
-  void Load(const SkinFolder& folder) { LoadSkin(context_, folder, layout_, MakeProgramFonts(1), skin_); }
+  void Load(const SkinFolder& folder) { LoadSkin(context_, folder, layout_, MakeProgramFonts(1), skin_, false); }
   uint16_t Colour(Rgba c) const { return display_.MakeColour(c.r, c.g, c.b); }
 
   test::TempDir temp_;

@@ -1,0 +1,85 @@
+#include "ui/Presentation.h"
+
+#include "platform/SdlWindowOutput.h"
+#include "platform/Text.h"
+
+namespace mivo {
+
+InstalledEventSource::InstalledEventSource(platform::WindowSystem& windows,
+                                           std::unique_ptr<platform::SdlEventSource> source)
+    : windows_(windows), source_(std::move(source)) {
+  windows_.SetEventSource(source_.get());
+}
+
+InstalledEventSource::~InstalledEventSource() { windows_.SetEventSource(nullptr); }
+
+ScreenOutput& ScreenOutputOf(PresentationState& presentation, const platform::Device& device) {
+  if (!presentation.screenOutput) {
+    const bool headless = presentation.headless || !platform::DisplayServerAvailable();
+    presentation.headless = headless;
+    presentation.backEnds = std::make_unique<SystemBackEnds>(headless);
+    presentation.screenOutput =
+        std::make_unique<ScreenOutput>(presentation.display, *presentation.backEnds, device.Properties());
+  }
+  return *presentation.screenOutput;
+}
+
+bool SetUpScreen(PresentationState& presentation, platform::Device& device, platform::WindowHandle mainWindow,
+                 int displayModeSetting, std::u16string& error) {
+  ScreenOutput& screen = ScreenOutputOf(presentation, device);
+  int mode = displayModeSetting + 1;
+  if (screen.SetUpDisplay(mode) != 1) {
+    error = platform::text::FromUtf8(screen.failureText());
+    return false;
+  }
+  auto* window = dynamic_cast<platform::SdlWindowOutput*>(screen.output());
+  if (!window || presentation.windowInput) return true;
+  std::string why;
+  auto source = platform::SdlEventSource::Create(device.Windows(), mainWindow, why);
+  if (!source) {
+    // The window still shows the screens; only its input is missing.
+    device.Diag().Report("no input from the window: " + why);
+    return true;
+  }
+  source->SetExposedHandler([window] { window->Refresh(); });
+  presentation.windowInput = std::make_unique<InstalledEventSource>(device.Windows(), std::move(source));
+  return true;
+}
+
+void SetUpLayoutAndFonts(PresentationState& presentation, const platform::Device& device) {
+  const int shift = LayoutShiftForDpi(device.Properties().dotsPerInch);
+  const bool openGl = presentation.screenOutput && presentation.screenOutput->openGlAvailable();
+  presentation.layout =
+      ComputeLayout(shift, presentation.display.logicalWidth(), presentation.display.logicalHeight(), openGl);
+  presentation.fonts = MakeProgramFonts(shift);
+  if (!presentation.text) presentation.text = std::make_unique<platform::TextRenderer>();
+}
+
+void LoadProgramSkin(PresentationState& presentation, platform::Device& device, bool debugOn) {
+  if (!presentation.installedSkin) presentation.installedSkin = InstalledSkinFolder();
+  presentation.skinFolder.emplace(device.Files(), device.ProgramFolder(),
+                                  presentation.installedSkin);
+  PictureContext context{presentation.display, device.Files(), presentation.pictures};
+  LoadSkin(context, *presentation.skinFolder, presentation.layout, presentation.fonts, presentation.skin, debugOn);
+}
+
+void DrawEmptyScreen(PresentationState& presentation) {
+  Display& display = presentation.display;
+  if (display.pixelCount() == 0) return;
+  display.Clear(0);
+  DrawStatusBar(display, presentation.skin, presentation.layout, presentation.statusBar,
+                presentation.statusBarFade.level);
+  display.Present();
+}
+
+bool SaveScreenShot(const PresentationState& presentation, const std::filesystem::path& file) {
+  if (presentation.display.pixelCount() == 0) return false;
+  return SaveShot(presentation.display, file);
+}
+
+void ReleaseScreen(PresentationState& presentation) {
+  presentation.windowInput.reset();
+  if (presentation.screenOutput) presentation.screenOutput->TearDown();
+}
+
+}  // namespace mivo

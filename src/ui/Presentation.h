@@ -1,0 +1,84 @@
+// The presentation group of the program's state: the display and its output, the main thread's
+// picture decoder and text renderer, the fonts, the layout, the skin and the status bar, and the
+// steps of start-up, drawing and shutdown that bring them up and down.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Device.h"
+#include "platform/PictureDecoder.h"
+#include "platform/SdlEventSource.h"
+#include "platform/TextRenderer.h"
+#include "ui/Display.h"
+#include "ui/Layout.h"
+#include "ui/OutputBackEnds.h"
+#include "ui/ScreenOutput.h"
+#include "ui/Skin.h"
+#include "ui/SkinFolder.h"
+#include "ui/StatusBar.h"
+#include "ui/Text.h"
+
+namespace mivo {
+
+// The desktop window's input, plugged into the window system's message loop for as long as it
+// lives.
+class InstalledEventSource {
+ public:
+  InstalledEventSource(platform::WindowSystem& windows, std::unique_ptr<platform::SdlEventSource> source);
+  ~InstalledEventSource();
+  InstalledEventSource(const InstalledEventSource&) = delete;
+  InstalledEventSource& operator=(const InstalledEventSource&) = delete;
+
+  platform::SdlEventSource& source() { return *source_; }
+
+ private:
+  platform::WindowSystem& windows_;
+  std::unique_ptr<platform::SdlEventSource> source_;
+};
+
+struct PresentationState {
+  // No window, SDL untouched: frames are composed in memory. Also the case without a display server.
+  bool headless = false;
+  // Where the skin is installed on this machine, for devices without their own "gfx" folder.
+  std::optional<std::filesystem::path> installedSkin;
+
+  Display display;
+  std::unique_ptr<OutputBackEnds> backEnds;
+  std::unique_ptr<ScreenOutput> screenOutput;
+  std::unique_ptr<InstalledEventSource> windowInput;
+
+  platform::PictureDecoder pictures;
+  std::unique_ptr<platform::TextRenderer> text;
+  ProgramFonts fonts;
+  Layout layout;
+  std::optional<SkinFolder> skinFolder;
+  Skin skin;
+  StatusBarState statusBar;
+  StatusBarFade statusBarFade{kStatusBarFullLevel, true};
+};
+
+// The screen output, made on first use (the display is turned upright before it is set up).
+ScreenOutput& ScreenOutputOf(PresentationState& presentation, const platform::Device& device);
+
+// Sets the output up for the DisplayMode setting; on failure `error` says why. With a desktop
+// window its mouse and keys start arriving as messages to mainWindow.
+bool SetUpScreen(PresentationState& presentation, platform::Device& device, platform::WindowHandle mainWindow,
+                 int displayModeSetting, std::u16string& error);
+
+// The layout for the display's logical size and the device's dots per inch, and the three fonts.
+void SetUpLayoutAndFonts(PresentationState& presentation, const platform::Device& device);
+
+void LoadProgramSkin(PresentationState& presentation, platform::Device& device, bool debugOn);
+
+// The screen as it is while no screen of the program draws into it: black under the status bar.
+void DrawEmptyScreen(PresentationState& presentation);
+
+bool SaveScreenShot(const PresentationState& presentation, const std::filesystem::path& file);
+
+// Shutdown: the output goes and the window's input with it.
+void ReleaseScreen(PresentationState& presentation);
+
+}  // namespace mivo
