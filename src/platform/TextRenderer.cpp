@@ -20,11 +20,13 @@ constexpr const char* kFace = "Tahoma";
 constexpr const char* kTahomaRegular = "/usr/share/wine/fonts/tahoma.ttf";
 constexpr const char* kTahomaBold = "/usr/share/wine/fonts/tahomabd.ttf";
 // Wine's Tahoma Bold has the regular face's strokes on wider spacing; fontconfig is told to thicken
-// them, so that bold text reads as bold.
+// them, so that bold text reads as bold. Below 14 pixels of em a thickened stroke fills the letters'
+// counters, and the wider spacing alone reads better.
 constexpr const char* kEmboldenTahomaBold = R"(<?xml version="1.0"?>
 <fontconfig>
   <match target="font">
     <test name="file"><string>/usr/share/wine/fonts/tahomabd.ttf</string></test>
+    <test name="pixelsize" compare="more_eq"><double>14</double></test>
     <edit name="embolden" mode="assign"><bool>true</bool></edit>
   </match>
 </fontconfig>)";
