@@ -45,10 +45,10 @@ struct CairoDestroy {
   void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
   void operator()(cairo_font_options_t* options) const { cairo_font_options_destroy(options); }
 };
-struct FontDescriptionFree {
-  void operator()(PangoFontDescription* description) const { pango_font_description_free(description); }
+struct PangoFontFree {
+  void operator()(PangoFontDescription* font) const { pango_font_description_free(font); }
 };
-using FontDescriptionPtr = std::unique_ptr<PangoFontDescription, FontDescriptionFree>;
+using PangoFontPtr = std::unique_ptr<PangoFontDescription, PangoFontFree>;
 
 // A fontconfig configuration with the system's fonts plus Wine's Tahoma when it is installed; true
 // in `tahoma` when the regular face was added.
@@ -89,8 +89,8 @@ struct TextRenderer::State {
   double cellPerEm = 1.0;
   double ascentShare = 0.8;
 
-  FontDescriptionPtr description;
-  FontSpec describedFont;
+  PangoFontPtr pangoFont;
+  FontRequest pangoFontRequest;
 
   std::vector<uint32_t> pixels;
   int width = 0;
@@ -119,7 +119,7 @@ struct TextRenderer::State {
   // The handheld's cell is the face's Windows ascent plus descent (OS/2 usWinAscent and
   // usWinDescent), which Pango's own metrics do not use; without those values Pango's metrics serve.
   void MeasureCell() {
-    FontDescriptionPtr probe(pango_font_description_from_string(kFace));
+    PangoFontPtr probe(pango_font_description_from_string(kFace));
     pango_font_description_set_absolute_size(probe.get(), kMeasureSize * PANGO_SCALE);
     GObjectPtr<PangoFont> font(pango_font_map_load_font(fontMap.get(), context.get(), probe.get()));
     if (!font) return;
@@ -144,15 +144,15 @@ struct TextRenderer::State {
 
   // The layout gets the font whose cell is font.height pixels: the handheld sizes a font by its
   // cell, Pango by its em.
-  void UseFont(const FontSpec& font) {
-    if (!description || !(describedFont == font)) {
-      description.reset(pango_font_description_from_string(kFace));
-      pango_font_description_set_weight(description.get(), static_cast<PangoWeight>(std::clamp(font.weight, 100, 1000)));
-      pango_font_description_set_absolute_size(description.get(),
+  void UseFont(const FontRequest& font) {
+    if (!pangoFont || !(pangoFontRequest == font)) {
+      pangoFont.reset(pango_font_description_from_string(kFace));
+      pango_font_description_set_weight(pangoFont.get(), static_cast<PangoWeight>(std::clamp(font.weight, 100, 1000)));
+      pango_font_description_set_absolute_size(pangoFont.get(),
                                                std::max(1.0, std::round(font.height / cellPerEm * PANGO_SCALE)));
-      describedFont = font;
+      pangoFontRequest = font;
     }
-    pango_layout_set_font_description(layout.get(), description.get());
+    pango_layout_set_font_description(layout.get(), pangoFont.get());
   }
 
   void SetText(std::u16string_view text, uint32_t flags, int wrapWidth) {
@@ -184,7 +184,7 @@ TextRenderer& TextRenderer::operator=(TextRenderer&&) noexcept = default;
 
 bool TextRenderer::HasTahoma() const { return state_->tahoma; }
 
-TextExtent TextRenderer::MeasureLine(const FontSpec& font, std::u16string_view text) {
+TextExtent TextRenderer::MeasureLine(const FontRequest& font, std::u16string_view text) {
   if (font.height <= 0) return {};
   State& state = *state_;
   state.UseFont(font);
@@ -216,7 +216,7 @@ bool TextRenderer::ResetCanvas(int width, int height, ColourRef fill) {
   return true;
 }
 
-int TextRenderer::DrawText(const FontSpec& font, ColourRef colour, std::u16string_view text, uint32_t flags,
+int TextRenderer::DrawText(const FontRequest& font, ColourRef colour, std::u16string_view text, uint32_t flags,
                            TextRect rect) {
   if (font.height <= 0) return 0;
   State& state = *state_;

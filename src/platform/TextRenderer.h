@@ -29,10 +29,10 @@ inline constexpr uint32_t DT_WORD_ELLIPSIS = 0x40000;
 // Colours are COLORREF values, 0x00BBGGRR.
 using ColourRef = uint32_t;
 
-struct FontSpec {
+struct FontRequest {
   int height = 0;  // cell height in pixels
   int weight = 400;
-  friend bool operator==(const FontSpec&, const FontSpec&) = default;
+  friend bool operator==(const FontRequest&, const FontRequest&) = default;
 };
 
 struct TextRect {
@@ -63,7 +63,7 @@ class TextRenderer {
   bool HasTahoma() const;
 
   // The text set on one line: its advance width and one line's height.
-  TextExtent MeasureLine(const FontSpec& font, std::u16string_view text);
+  TextExtent MeasureLine(const FontRequest& font, std::u16string_view text);
 
   // The canvas becomes width × height pixels of one colour, reusing its memory. False (canvas
   // empty) for an empty or too large size.
@@ -74,7 +74,7 @@ class TextRenderer {
   // right edge (a word wider than the line stays whole and is cut at the edge); DT_CENTER centres each
   // line; DT_WORD_ELLIPSIS ends a line that does not fit with an ellipsis. Returns the height of the
   // laid-out text (lines × line height), which may exceed the rectangle; 0 for an empty font height.
-  int DrawText(const FontSpec& font, ColourRef colour, std::u16string_view text, uint32_t flags, TextRect rect);
+  int DrawText(const FontRequest& font, ColourRef colour, std::u16string_view text, uint32_t flags, TextRect rect);
 
   int canvasWidth() const;
   int canvasHeight() const;

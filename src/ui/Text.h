@@ -26,7 +26,7 @@ using platform::DT_WORD_ELLIPSIS;
 using platform::DT_WORDBREAK;
 
 // A Tahoma font: cell height in pixels and weight (400 regular, 700 bold).
-using Font = platform::FontSpec;
+using Font = platform::FontRequest;
 
 // The three shared fonts, made once at start-up for the layout shift s.
 struct ProgramFonts {
