@@ -2,6 +2,7 @@
 
 #include <numeric>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "library/FileTypes.h"
 #include "library/PathHelpers.h"
 #include "library/SongOrder.h"
+#include "platform/FolderIdentity.h"
 
 namespace mivo {
 namespace {
@@ -56,6 +58,7 @@ class AlbumFolderWalk {
       : library_(library), files_(files), listings_(listings) {}
 
   size_t Walk(std::u16string_view folder) {
+    if (!FirstVisit(folder)) return 0;
     DeviceFileSystem::Finder finder = EnumerateFolder(files_, folder, u"ds:%s");
     size_t count = 0;
     std::optional<size_t> album;
@@ -85,6 +88,12 @@ class AlbumFolderWalk {
   }
 
  private:
+  // False for a folder that a link has led back to: it was scanned already.
+  bool FirstVisit(std::u16string_view folder) {
+    const std::optional<platform::FolderIdentity> identity = platform::IdentifyFolder(files_, folder);
+    return !identity || visited_.insert(*identity).second;
+  }
+
   size_t AddAlbum(std::u16string_view folder) {
     library_.AlbumFolders.push_back(RowEntry{.text = std::u16string(folder)});
     LogLine(u"sf:%s", folder);
@@ -95,6 +104,7 @@ class AlbumFolderWalk {
   LibraryState& library_;
   const DeviceFileSystem& files_;
   std::vector<AlbumListing>* listings_;
+  std::set<platform::FolderIdentity> visited_;
 };
 
 // Puts AlbumFolders in album order and the listings with them.

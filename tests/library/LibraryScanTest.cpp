@@ -106,6 +106,16 @@ TEST_F(LibraryScanTest, PathsBeyondTheLimitContributeNothing) {
   EXPECT_EQ(Albums(), (Strings{"\\Music\\" + deep}));
 }
 
+TEST_F(LibraryScanTest, LinksBackToAnEnteredFolderEndTheWalk) {
+  AddFile("Music/A/x.mp3");
+  AddFile("Elsewhere/Live/y.mp3");
+  std::filesystem::create_directory_symlink("..", temp.path() / "fs/Music/A/up");
+  std::filesystem::create_directory_symlink("../../Music", temp.path() / "fs/Music/A/again");
+  std::filesystem::create_directory_symlink("../Elsewhere/Live", temp.path() / "fs/Music/Linked");
+  EXPECT_EQ(Search(u"\\Music"), 2u);
+  EXPECT_EQ(Albums(), (Strings{"\\Music\\A", "\\Music\\Linked"}));
+}
+
 TEST_F(LibraryScanTest, LogsEveryStepAsWritten) {
   AddFile("Music/A/x.mp3");
   AddFile("Music/A/y.asx");
