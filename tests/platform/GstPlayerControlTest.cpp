@@ -21,7 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kError = -1;  // a MediaError among the recorded play states
-constexpr auto kPatience = 20s;
+constexpr auto kPatience = 60s;  // returns at the event; only a hang waits this long
 
 class Recorder final : public PlayerEventSink {
  public:

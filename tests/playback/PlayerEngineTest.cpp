@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AppTestSupport.h"
 #include "app/Timers.h"
+#include "platform/PlayerFactory.h"
 #include "platform/ScriptedPlayerControl.h"
 
 namespace mivo {
@@ -242,6 +246,26 @@ TEST_F(PlayerEngineTest, LogsItsSteps) {
 TEST_F(PlayerEngineTest, StartUpFailsWithoutAPlayer) {
   EXPECT_EQ(engine.InitWMP(main, [] { return std::unique_ptr<platform::PlayerControl>(); }), -1);
   EXPECT_EQ(engine.Play(kSong, 0, false), -1);
+}
+
+// The whole road on GStreamer: the song plays to its end and the queue is asked for the next one.
+TEST_F(PlayerEngineTest, GStreamerSongEndsAndTheQueueMovesOn) {
+  std::filesystem::copy_file(std::filesystem::path(MIVO_SOURCE_DIR) / "tests/fixtures/tags/tagged.m4a",
+                             device.Host(u"\\Storage Card\\Music\\c.m4a"));
+  std::string error;
+  auto make = [&] {
+    return platform::MakePlayerControl(*device, platform::PlayerKind::GStreamer, nullptr, error);
+  };
+  ASSERT_EQ(engine.InitWMP(main, make), 0) << error;
+  ASSERT_EQ(engine.Play(u"\\Storage Card\\Music\\c.m4a", 0, false), 1);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (host.nextSongs == 0 && std::chrono::steady_clock::now() < deadline) {
+    device->Windows().RunPending();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(host.nextSongs, 1);
+  EXPECT_EQ(host.itemInfo, (std::vector<std::string>{})) << "the song's own tags were found";
+  EXPECT_EQ(engine.State().songDuration, 3u);
 }
 
 TEST(PlayerEventBridgeTest, PostsStatesWithTheExtraNotices) {
