@@ -14,6 +14,9 @@ namespace {
 constexpr guint kPlayFlagAudio = 0x02;
 constexpr guint kPlayFlagSoftVolume = 0x10;
 
+// Seek targets beyond this (a year) are taken as this, which any song ends before.
+constexpr double kFarthestSeek = 365.0 * 24 * 3600;
+
 // How long Buffering waits for a duration once the file is open.
 constexpr std::chrono::seconds kDurationPatience{2};
 
@@ -90,21 +93,17 @@ GstPlayerControl::~GstPlayerControl() {
 
 bool GstPlayerControl::put_URL(std::u16string_view url) {
   if (url.empty()) return false;
-  std::string uri;
-  if (url.find(u"://") != std::u16string_view::npos) {
-    uri = text::ToUtf8(url);
-  } else {
-    GCharPtr converted(gst_filename_to_uri(files_.HostPath(url).c_str(), nullptr));
-    if (!converted) return false;
-    uri = converted.get();
-  }
+  // Only files of the device: a URL is taken as a (missing) device path, so that no playlist entry
+  // makes the player reach outside the device's folder or onto the network.
+  GCharPtr uri(gst_filename_to_uri(files_.HostPath(url).c_str(), nullptr));
+  if (!uri) return false;
   int fallbackSeconds = durations_ ? durations_(url) : 0;
 
   std::lock_guard lock(mutex_);
   StartGeneration();
   PostReport(kPlayStateStopped);
   load_ = Load{};
-  load_.uri = std::move(uri);
+  load_.uri = uri.get();
   load_.devicePath = url;
   load_.fallbackSeconds = std::max(0, fallbackSeconds);
   g_object_set(playbin_.get(), "uri", load_.uri.c_str(), nullptr);
@@ -164,7 +163,7 @@ double GstPlayerControl::get_currentPosition() {
 void GstPlayerControl::put_currentPosition(double seconds) {
   std::lock_guard lock(mutex_);
   if (!opening_.active) return;
-  opening_.seekTarget = std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;
+  opening_.seekTarget = std::isfinite(seconds) ? std::clamp(seconds, 0.0, kFarthestSeek) : 0.0;
   opening_.seekInFlight = true;
   if (opening_.opened) {
     Seek();

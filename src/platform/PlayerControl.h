@@ -102,8 +102,8 @@ class PlayerSettings {
 
 class PlayerControl : public PlayerControls, public PlayerSettings {
  public:
-  // Starts loading a file: a device path. False when the path cannot name a file at all (empty or
-  // outside the device); a file that is missing or cannot be played is reported by MediaError.
+  // Starts loading a file named by its device path. False for an empty path; a file that is missing
+  // or cannot be played is reported by MediaError.
   virtual bool put_URL(std::u16string_view url) = 0;
   virtual PlayerControls& get_controls() { return *this; }
   virtual PlayerSettings& get_settings() { return *this; }

@@ -16,8 +16,10 @@ std::string Seconds(double seconds) {
   return text;
 }
 
+// Targets beyond a year are a year: every song has ended by then.
 uint64_t ToMs(double seconds) {
-  return std::isfinite(seconds) && seconds > 0 ? static_cast<uint64_t>(std::llround(seconds * 1000)) : 0;
+  constexpr double kYear = 365.0 * 24 * 3600;
+  return std::isfinite(seconds) && seconds > 0 ? static_cast<uint64_t>(std::min(seconds, kYear) * 1000 + 0.5) : 0;
 }
 
 }  // namespace

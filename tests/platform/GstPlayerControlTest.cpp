@@ -147,6 +147,15 @@ TEST_F(GstPlayerControlTest, PlaysOnFromWhereTheSongWas) {
             (std::vector<int>{kPlayStateStopped, kPlayStateBuffering, kPlayStatePlaying, kPlayStateMediaEnded}));
 }
 
+TEST_F(GstPlayerControlTest, SeekingFarPastTheEndEndsTheSong) {
+  MakeFixturePlayer();
+  ASSERT_TRUE(player_->put_URL(u"\\pcm_u8.wav"));
+  player_->play();
+  ASSERT_TRUE(recorder_.WaitFor(kPlayStatePlaying));
+  player_->put_currentPosition(1e300);
+  ASSERT_TRUE(recorder_.WaitFor(kPlayStateMediaEnded));
+}
+
 TEST_F(GstPlayerControlTest, LoadWithoutPlayOpensAndKeepsAnEarlySeek) {
   // The tag reader's duration lets an MP3 report Buffering without playing a frame.
   MakeFixturePlayer([](std::u16string_view) { return 3; });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "support/TempDir.h"
@@ -53,6 +54,8 @@ TEST_F(ScriptedPlayerControlTest, PositionFollowsTheClockThroughPauseResumeAndEn
   clock_.Advance(500);
   EXPECT_DOUBLE_EQ(player_.get_currentPosition(), 2.0);
 
+  player_.put_currentPosition(std::nan(""));
+  EXPECT_EQ(player_.get_currentPosition(), 0);
   player_.put_currentPosition(195);
   clock_.Advance(4999);
   player_.Poll();
