@@ -19,7 +19,7 @@ packages=(
   libpango1.0-dev libcairo2-dev fontconfig fonts-dejavu-core fonts-wine fonts-wqy-microhei
   libegl-dev libgles-dev libegl1 libgles1 libgl1-mesa-dri libegl-mesa0
   # tests, screenshots and benchmarks
-  xvfb x11-utils imagemagick libtag1-dev
+  xvfb x11-utils imagemagick libtag1-dev gstreamer1.0-plugins-base-apps
 )
 
 missing=()
