@@ -2,9 +2,11 @@
 // subsystem steps ran.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 

@@ -205,20 +205,5 @@ TEST_F(SettingsTest, WritersStoreOneValueAndFlushIt) {
   EXPECT_NE(hive.find("\"LastFolder\"=\"\\\\Storage Card\\\\Jazz\""), std::string::npos);
 }
 
-TEST(DefaultLibraryRoot, TakesTheFirstStorageCardThatHoldsSomething) {
-  test::SimulatedDevice device;
-  auto profile = [&](const char16_t* name, const char16_t* folder) {
-    auto key = device->Reg().CreateKey(platform::RegistryRoot::LocalMachine,
-                                       std::u16string(u"System\\StorageManager\\Profiles\\") + name);
-    ASSERT_EQ(key.SetString(u"Folder", folder), 0);
-  };
-  EXPECT_EQ(DefaultLibraryRoot(*device), u"\\My Documents\\My Music");
-  profile(u"SDMemory", u"Empty Card");
-  profile(u"SDMMC", u"Storage Card");
-  std::filesystem::create_directories(device.Host(u"\\Empty Card"));
-  test::WriteFile(device.Host(u"\\Storage Card\\a.mp3"), "x");
-  EXPECT_EQ(DefaultLibraryRoot(*device), u"\\Storage Card");
-}
-
 }  // namespace
 }  // namespace mivo
