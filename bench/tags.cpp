@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -169,6 +170,11 @@ void BM_TagLib(benchmark::State& state, const FileType* type) {
   state.SetItemsProcessed(state.iterations() * kCopies);
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 void PrintComparison() {
   std::printf("\n%-9s %6s %6s | %9s %9s %6s | %9s %9s %6s | %s\n", "type", "ours", "taglib", "warm ours",
               "taglib", "ratio", "cold ours", "taglib", "ratio", "max |duration diff| s");
@@ -186,17 +192,16 @@ void PrintComparison() {
     }
     double warmOurs = mivo::bench::MedianMilliseconds([&] { OursAll(peers, deviceFiles); }) / kCopies;
     double warmPeer = mivo::bench::MedianMilliseconds([&] { TagLibAll(hostFiles); }) / kCopies;
-    auto coldRun = [&](auto work) {
-      std::vector<double> times;
-      for (int run = 0; run < 5; ++run) {
-        DropFromCache(hostFiles);
-        times.push_back(mivo::bench::MedianMilliseconds(work, 1));
-      }
-      std::sort(times.begin(), times.end());
-      return times[times.size() / 2] / kCopies;
-    };
-    double coldOurs = coldRun([&] { OursAll(peers, deviceFiles); });
-    double coldPeer = coldRun([&] { TagLibAll(hostFiles); });
+    // Cold runs alternate between the two, so that a change in the machine's load hits both.
+    std::vector<double> coldOursRuns, coldPeerRuns;
+    for (int run = 0; run < 7; ++run) {
+      DropFromCache(hostFiles);
+      coldOursRuns.push_back(mivo::bench::MedianMilliseconds([&] { OursAll(peers, deviceFiles); }, 1));
+      DropFromCache(hostFiles);
+      coldPeerRuns.push_back(mivo::bench::MedianMilliseconds([&] { TagLibAll(hostFiles); }, 1));
+    }
+    double coldOurs = Median(coldOursRuns) / kCopies;
+    double coldPeer = Median(coldPeerRuns) / kCopies;
     bool both = oursRead > 0 && peerRead > 0;
     std::printf("%-9s %6d %6d | %7.4fms %7.4fms %6.2f | %7.4fms %7.4fms %6.2f | %s\n", type.name, oursRead,
                 peerRead, warmOurs, warmPeer, both ? warmOurs / warmPeer : 0.0, coldOurs, coldPeer,

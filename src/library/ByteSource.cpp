@@ -5,7 +5,8 @@
 
 namespace mivo {
 namespace {
-constexpr size_t kBlockSize = 4096;
+constexpr size_t kBlockSize = 16 * 1024;
+constexpr size_t kPageSize = 4096;
 }  // namespace
 
 std::vector<uint8_t> ByteSource::ReadExactly(uint64_t offset, size_t count) {
@@ -23,8 +24,18 @@ size_t MemorySource::ReadAt(uint64_t offset, std::span<uint8_t> buffer) {
 }
 
 FileSource::FileSource(platform::BufferedFile& file) : file_(file) {
-  int64_t size = file_.Size();
-  size_ = size > 0 ? static_cast<uint64_t>(size) : 0;
+  // Every reader starts at the head, so it is read first: the kernel's read-ahead then brings a
+  // small file in whole with one disk access, and a file shorter than a block tells its size by the
+  // short read. Asking a longer file for its size reads its last page, which the tag checks need.
+  Block& head = blocks_[0];
+  head.bytes.resize(kBlockSize);
+  head.bytes.resize(ReadFromFile(0, head.bytes));
+  if (head.bytes.size() < kBlockSize && !file_.HasError()) {
+    size_ = head.bytes.size();
+  } else {
+    int64_t size = file_.Size();
+    size_ = size > 0 ? static_cast<uint64_t>(size) : 0;
+  }
 }
 
 size_t FileSource::ReadFromFile(uint64_t offset, std::span<uint8_t> buffer) {
@@ -34,20 +45,33 @@ size_t FileSource::ReadFromFile(uint64_t offset, std::span<uint8_t> buffer) {
   return file_.Read(buffer.data(), buffer.size());
 }
 
+FileSource::Block& FileSource::Fill(uint64_t offset) {
+  recent_ = 1 - recent_;
+  Block& block = blocks_[recent_];
+  // Starting on a page boundary reuses pages already read: asking for the size of a long file read
+  // the page that holds the ID3v1 tag.
+  block.start = offset & ~uint64_t{kPageSize - 1};
+  block.bytes.resize(kBlockSize);
+  block.bytes.resize(ReadFromFile(block.start, block.bytes));
+  return block;
+}
+
 size_t FileSource::ReadAt(uint64_t offset, std::span<uint8_t> buffer) {
   if (offset >= size_ || buffer.empty()) return 0;
   std::lock_guard guard(lock_);
-  bool inBlock = offset >= blockStart_ && offset - blockStart_ < block_.size() &&
-                 block_.size() - (offset - blockStart_) >= std::min<uint64_t>(buffer.size(), size_ - offset);
-  if (!inBlock) {
-    if (buffer.size() >= kBlockSize) return ReadFromFile(offset, buffer);
-    block_.resize(kBlockSize);
-    blockStart_ = offset;
-    block_.resize(ReadFromFile(offset, block_));
+  uint64_t wanted = std::min<uint64_t>(buffer.size(), size_ - offset);
+  if (wanted >= kBlockSize) return ReadFromFile(offset, buffer);
+  const Block* block = nullptr;
+  for (size_t i = 0; i < 2 && !block; ++i) {
+    if (blocks_[i].Covers(offset, wanted)) {
+      block = &blocks_[i];
+      recent_ = i;
+    }
   }
-  size_t available = block_.size() - static_cast<size_t>(std::min<uint64_t>(offset - blockStart_, block_.size()));
-  size_t count = std::min(buffer.size(), available);
-  std::memcpy(buffer.data(), block_.data() + (offset - blockStart_), count);
+  if (!block) block = &Fill(offset);
+  if (!block->Covers(offset, 0)) return 0;
+  size_t count = std::min<size_t>(buffer.size(), block->bytes.size() - (offset - block->start));
+  std::memcpy(buffer.data(), block->bytes.data() + (offset - block->start), count);
   return count;
 }
 

@@ -33,8 +33,9 @@ class MemorySource final : public ByteSource {
 };
 
 // Reads an open file. The file's size is taken once, when the source is made. The readers ask for
-// many small pieces close together (box headers, frame headers, tag headers), so small reads are
-// served from one cached block of the file.
+// many small pieces (box headers, frame headers, tag headers), mostly near the start and the end of
+// the file, so small reads are served from two cached blocks, the one used longest ago being
+// replaced on a miss; a small file fits in one block and is read once.
 class FileSource final : public ByteSource {
  public:
   explicit FileSource(platform::BufferedFile& file);
@@ -42,12 +43,20 @@ class FileSource final : public ByteSource {
   size_t ReadAt(uint64_t offset, std::span<uint8_t> buffer) override;
 
  private:
+  struct Block {
+    uint64_t start = 0;
+    std::vector<uint8_t> bytes;
+    bool Covers(uint64_t offset, uint64_t count) const {
+      return offset >= start && offset - start <= bytes.size() && bytes.size() - (offset - start) >= count;
+    }
+  };
   size_t ReadFromFile(uint64_t offset, std::span<uint8_t> buffer);
+  Block& Fill(uint64_t offset);
 
   platform::BufferedFile& file_;
   uint64_t size_ = 0;
-  std::vector<uint8_t> block_;
-  uint64_t blockStart_ = 0;
+  Block blocks_[2];
+  size_t recent_ = 0;  // index of the block used last
   // Seek and read must stay together even if a caller shares the reader across threads.
   std::mutex lock_;
 };

@@ -10,7 +10,7 @@ namespace {
 // The file source caches a block of the file for small reads; every mix of small, large,
 // overlapping and out-of-range reads must give exactly the file's bytes.
 TEST(FileSource, ReadsMatchTheFileWhereverTheyFall) {
-  test::Bytes bytes(10000);
+  test::Bytes bytes(40000);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 251);
   test::TempDir folder;
   test::WriteFile(folder / "data", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -20,9 +20,12 @@ TEST(FileSource, ReadsMatchTheFileWhereverTheyFall) {
   MemorySource memory(bytes);
   ASSERT_EQ(source.Size(), bytes.size());
 
+  // Blocks hold 16 KB; the reads straddle their edges, jump between the start and the end, and
+  // run past the end of the file.
   const std::pair<uint64_t, size_t> reads[] = {
-      {0, 10},    {5, 100},    {4000, 200},  {4090, 20},  {9990, 20}, {100, 5000},
-      {4095, 2},  {8000, 4096}, {9999, 1},   {10000, 4},  {20000, 4}, {3, 9997},
+      {0, 10},      {5, 100},   {39990, 20}, {16380, 20}, {20, 30},   {100, 20000}, {16383, 2},
+      {30000, 16384}, {39999, 1}, {40000, 4},  {50000, 4},  {3, 39997}, {24000, 100}, {1000, 10},
+      {38000, 3000}, {8, 8},
   };
   for (auto [offset, size] : reads) {
     std::vector<uint8_t> fromFile(size, 0xAA), fromMemory(size, 0xAA);
@@ -31,8 +34,8 @@ TEST(FileSource, ReadsMatchTheFileWhereverTheyFall) {
     EXPECT_EQ(fileCount, memoryCount) << offset << "+" << size;
     EXPECT_EQ(fromFile, fromMemory) << offset << "+" << size;
   }
-  EXPECT_TRUE(source.ReadExactly(9990, 11).empty());
-  EXPECT_EQ(source.ReadExactly(9990, 10).size(), 10u);
+  EXPECT_TRUE(source.ReadExactly(39990, 11).empty());
+  EXPECT_EQ(source.ReadExactly(39990, 10).size(), 10u);
 }
 
 }  // namespace
