@@ -30,8 +30,9 @@ void Touch(const fs::path& file) { std::ofstream(file).put('\0'); }
 void MakeAlbum(const fs::path& folder, int album) {
   fs::create_directories(folder);
   for (int song = 1; song <= kSongsPerAlbum; ++song) {
-    const std::string number = (song < 10 ? "0" : "") + std::to_string(song);
-    Touch(folder / (number + " Song Title Number " + std::to_string(song) + (song % 3 ? ".mp3" : ".m4a")));
+    char name[64];
+    std::snprintf(name, sizeof name, "%02d Song Title Number %d.%s", song, song, song % 3 ? "mp3" : "m4a");
+    Touch(folder / name);
   }
   Touch(folder / "folder.jpg");
   Touch(folder / "notes.txt");
@@ -97,29 +98,30 @@ size_t ResidentBytes() {
   return resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
 }
 
+std::u16string Text(const char* format, int a, int b) {
+  char text[128];
+  std::snprintf(text, sizeof text, format, a, b);
+  return mivo::platform::text::FromAscii(text);
+}
+
 // The lists as a scan of 10,000 albums of 10 songs each leaves them, with the album table built.
 void PrintListMemory() {
   const size_t before = ResidentBytes();
-  {
-    mivo::LibraryState library;
-    library.LibraryRoot = u"\\Storage Card\\Music";
-    for (int album = 0; album < 10000; ++album) {
-      const std::u16string folder = library.LibraryRoot + u"\\Artist Name " +
-                                    mivo::platform::text::FromAscii(std::to_string(album / 10)) +
-                                    u"\\Album Title " + mivo::platform::text::FromAscii(std::to_string(album));
-      library.AlbumFolders.push_back(mivo::RowEntry{.text = folder});
-      for (int song = 1; song <= 10; ++song) {
-        library.LibrarySongs.push_back(folder + u"\\0" + mivo::platform::text::FromAscii(std::to_string(song)) +
-                                       u" Song Title Number " +
-                                       mivo::platform::text::FromAscii(std::to_string(song)) + u".mp3");
-      }
-      if (album % 10 == 0) library.PlaylistFiles.push_back(folder + u"\\favourites.m3u");
+  mivo::LibraryState library;
+  library.LibraryRoot = u"\\Storage Card\\Music";
+  for (int album = 0; album < 10000; ++album) {
+    const std::u16string folder =
+        library.LibraryRoot + Text("\\Artist Name %d\\Album Title %d", album / kAlbumsPerArtist, album);
+    library.AlbumFolders.push_back(mivo::RowEntry{.text = folder});
+    for (int song = 1; song <= kSongsPerAlbum; ++song) {
+      library.LibrarySongs.push_back(folder + Text("\\%02d Song Title Number %d.mp3", song, song));
     }
-    mivo::AssignAF(library);
-    const size_t filled = ResidentBytes();
-    std::printf("library lists for %zu songs in %zu albums: %.1f MB resident (goal: under 40 MB)\n",
-                library.SongCount(), library.AlbumCount(), static_cast<double>(filled - before) / (1024.0 * 1024.0));
+    if (album % 10 == 0) library.PlaylistFiles.push_back(folder + u"\\favourites.m3u");
   }
+  mivo::AssignAF(library);
+  const size_t filled = ResidentBytes();
+  std::printf("library lists for %zu songs in %zu albums: %.1f MB resident (goal: under 40 MB)\n", library.SongCount(),
+              library.AlbumCount(), static_cast<double>(filled - before) / (1024.0 * 1024.0));
 }
 
 }  // namespace

@@ -39,6 +39,16 @@ TEST_F(LibraryScanTest, RootWithMusicIsTheFirstAlbumAndSongsFollowAlbumOrder) {
   EXPECT_EQ(Playlists(), (Strings{"\\Music\\list.m3u", "\\Music\\list.m3u", "\\Music\\Band\\First\\best.PLS"}));
 }
 
+TEST_F(LibraryScanTest, AlbumFolderWalkAppendsInItsOwnOrderAndCounts) {
+  AddFile("Music/A/1.mp3");
+  AddFile("Music/A/Sub/2.mp3");
+  library.AlbumFolders.push_back(RowEntry{.text = u"\\kept"});
+  EXPECT_EQ(ScanAlbumFolders(library, files, u"\\Music\\A"), 2u);
+  ASSERT_EQ(library.AlbumCount(), 3u);
+  EXPECT_EQ(library.AlbumFolders[0].text, u"\\kept");
+  EXPECT_EQ(ScanAlbumFolders(library, files, u"\\Missing"), 0u);
+}
+
 TEST_F(LibraryScanTest, RootPlaylistsAreListedOnceWhenTheRootIsNoAlbum) {
   AddFile("Music/list.m3u");
   AddFile("Music/A/x.mp3");
