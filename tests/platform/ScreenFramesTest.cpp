@@ -1,37 +1,17 @@
 // PNG shots and the in-memory screen.
 #include <gtest/gtest.h>
-#include <spng.h>
 
-#include <memory>
 #include <vector>
 
 #include "platform/MemoryOutput.h"
 #include "platform/PngWriter.h"
+#include "support/DecodedPng.h"
 #include "support/TempDir.h"
 
 namespace mivo::platform {
 namespace {
 
-struct DecodedPng {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgb;
-};
-
-DecodedPng Decode(const std::vector<uint8_t>& png) {
-  std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> context(spng_ctx_new(0), spng_ctx_free);
-  spng_set_png_buffer(context.get(), png.data(), png.size());
-  spng_ihdr header{};
-  DecodedPng decoded;
-  if (spng_get_ihdr(context.get(), &header) != 0) return decoded;
-  size_t size = 0;
-  spng_decoded_image_size(context.get(), SPNG_FMT_RGB8, &size);
-  decoded.rgb.resize(size);
-  if (spng_decode_image(context.get(), decoded.rgb.data(), size, SPNG_FMT_RGB8, 0) != 0) return decoded;
-  decoded.width = static_cast<int>(header.width);
-  decoded.height = static_cast<int>(header.height);
-  return decoded;
-}
+using test::DecodedPng;
 
 TEST(PngWriterTest, WidensBothLayoutsSoFullChannelsStayFull) {
   struct Case {
@@ -51,12 +31,14 @@ TEST(PngWriterTest, WidensBothLayoutsSoFullChannelsStayFull) {
 
 TEST(PngWriterTest, EncodedFrameDecodesToTheSamePixels) {
   const std::vector<uint16_t> pixels = {0xF800, 0x07E0, 0x001F, 0xFFFF, 0x0000, 0x8410};
-  const DecodedPng png = Decode(EncodePng(3, 2, pixels, FramePixelLayout::kRgb565));
+  const std::vector<uint8_t> file = EncodePng(3, 2, pixels, FramePixelLayout::kRgb565);
+  const DecodedPng png = test::DecodePng({reinterpret_cast<const char*>(file.data()), file.size()});
   ASSERT_EQ(png.width, 3);
   ASSERT_EQ(png.height, 2);
   for (size_t i = 0; i < pixels.size(); ++i) {
     const Rgb8 expected = WidenPixel(pixels[i], FramePixelLayout::kRgb565);
-    EXPECT_EQ((Rgb8{png.rgb[i * 3], png.rgb[i * 3 + 1], png.rgb[i * 3 + 2]}), expected) << i;
+    const std::vector<uint8_t> got = png.Pixel(static_cast<int>(i % 3), static_cast<int>(i / 3));
+    EXPECT_EQ((Rgb8{got[0], got[1], got[2]}), expected) << i;
   }
 }
 
@@ -83,10 +65,9 @@ TEST(MemoryOutputTest, KeepsTheLastFrameAndSavesIt) {
   EXPECT_EQ(std::vector<uint16_t>(screen.LastFrame().begin(), screen.LastFrame().end()), second);
 
   ASSERT_TRUE(screen.SaveLastFrame(temp / "shot.png"));
-  const std::string bytes = test::ReadFile(temp / "shot.png");
-  const DecodedPng png = Decode(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  const DecodedPng png = test::DecodePng(test::ReadFile(temp / "shot.png"));
   ASSERT_EQ(png.width, 2);
-  EXPECT_EQ((std::vector<uint8_t>(png.rgb.begin(), png.rgb.begin() + 3)), (std::vector<uint8_t>{255, 0, 0}));
+  EXPECT_EQ(png.Pixel(0, 0), (std::vector<uint8_t>{255, 0, 0}));
 }
 
 TEST(MemoryOutputTest, ResizeTakesFramesOfTheNewSizeOnly) {

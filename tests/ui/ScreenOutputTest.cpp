@@ -1,13 +1,13 @@
 #include "ui/ScreenOutput.h"
 
 #include <gtest/gtest.h>
-#include <spng.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/MemoryOutput.h"
 #include "platform/PngWriter.h"
+#include "support/DecodedPng.h"
 #include "support/TempDir.h"
 
 namespace mivo {
@@ -55,7 +55,18 @@ platform::DeviceProperties Phone(std::u16string oem = u"Mivo Linux") {
   return phone;
 }
 
-TEST(ScreenOutputTest, MakersTextChoosesTheMode) {
+// One screen output over fake back ends, for the tests that need no other device.
+class ScreenOutputTest : public testing::Test {
+ protected:
+  // Sets the output up for mode (the setting's, plus one).
+  void Start(int mode) { ASSERT_EQ(screen.SetUpDisplay(mode), 1); }
+
+  FakeBackEnds backEnds;
+  Display display;
+  ScreenOutput screen{display, backEnds, Phone()};
+};
+
+TEST(ScreenOutputModeTest, MakersTextChoosesTheMode) {
   struct Case {
     std::u16string_view oem;
     int setting;
@@ -131,32 +142,22 @@ INSTANTIATE_TEST_SUITE_P(
         FallbackCase{"modeZero", 0, true, true, true, 0, {}, OutputMode::kNone}),
     [](const testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.name); });
 
-TEST(ScreenOutputTest, BackBufferTakesTheScreensSizeAndLayout) {
-  FakeBackEnds backEnds;
+TEST_F(ScreenOutputTest, BackBufferTakesTheScreensSizeAndLayout) {
   backEnds.rawGeometry = {320, 240, FramePixelLayout::kRgb555};
-  Display display;
-  ScreenOutput screen(display, backEnds, Phone());
-  int mode = 1;
-  ASSERT_EQ(screen.SetUpDisplay(mode), 1);
+  Start(1);
   EXPECT_EQ(display.physicalWidth(), 320);
   EXPECT_EQ(display.physicalHeight(), 240);
   EXPECT_EQ(display.pixelFormat(), kRgb555);
 
-  mode = 3;
-  ASSERT_EQ(screen.SetUpDisplay(mode), 1);
+  Start(3);
   EXPECT_EQ(display.pixelFormat(), kRgb555);  // the window path is RGB555
-  mode = 2;
-  ASSERT_EQ(screen.SetUpDisplay(mode), 1);
+  Start(2);
   EXPECT_EQ(display.pixelFormat(), kRgb565);
   EXPECT_EQ(display.physicalWidth(), 480);
 }
 
-TEST(ScreenOutputTest, PresentingWhileSuspendedLeavesTheScreenUntouched) {
-  FakeBackEnds backEnds;
-  Display display;
-  ScreenOutput screen(display, backEnds, Phone());
-  int mode = 2;
-  ASSERT_EQ(screen.SetUpDisplay(mode), 1);
+TEST_F(ScreenOutputTest, PresentingWhileSuspendedLeavesTheScreenUntouched) {
+  Start(2);
   display.Clear(0x11);
   ASSERT_TRUE(screen.Present());
   EXPECT_EQ(backEnds.last->FramesPresented(), 1u);
@@ -174,7 +175,7 @@ TEST(ScreenOutputTest, PresentingWhileSuspendedLeavesTheScreenUntouched) {
   EXPECT_EQ(backEnds.last->LastFrame()[0], 0x2222);
 }
 
-TEST(ScreenOutputTest, StartsInTheDevicesOrientation) {
+TEST(ScreenOutputOrientationTest, StartsInTheDevicesOrientation) {
   FakeBackEnds backEnds;
   Display display;
   platform::DeviceProperties phone = Phone();
@@ -195,12 +196,8 @@ TEST(ScreenOutputTest, StartsInTheDevicesOrientation) {
   EXPECT_EQ(screen.QueryOrientation(), 0);
 }
 
-TEST(ScreenOutputTest, WindowPathFollowsTheSystemsTurnOthersKeepTheirSize) {
-  FakeBackEnds backEnds;
-  Display display;
-  ScreenOutput screen(display, backEnds, Phone());
-  int mode = 3;
-  ASSERT_EQ(screen.SetUpDisplay(mode), 1);
+TEST_F(ScreenOutputTest, WindowPathFollowsTheSystemsTurnOthersKeepTheirSize) {
+  Start(3);
   ASSERT_TRUE(screen.SetOrientation(kRotation270));
   ASSERT_TRUE(screen.SetRotation(kRotation0));
   EXPECT_EQ(display.physicalWidth(), 800);
@@ -209,22 +206,17 @@ TEST(ScreenOutputTest, WindowPathFollowsTheSystemsTurnOthersKeepTheirSize) {
   EXPECT_TRUE(screen.Present());
   EXPECT_FALSE(screen.SetRotation(3));
 
-  mode = 2;
-  ASSERT_EQ(screen.SetUpDisplay(mode), 1);
+  Start(2);
   ASSERT_TRUE(screen.SetRotation(kRotation270));
   EXPECT_EQ(display.physicalWidth(), 480);
   EXPECT_EQ(display.logicalWidth(), 800);
 }
 
-TEST(ScreenOutputTest, TearDownReleasesTheScreenAndOpenGl) {
-  FakeBackEnds backEnds;
-  Display display;
-  ScreenOutput screen(display, backEnds, Phone());
+TEST_F(ScreenOutputTest, TearDownReleasesTheScreenAndOpenGl) {
   int openGlSize = 0;
   int tornDown = 0;
   screen.SetOpenGlHooks([&](int w, int h) { return (openGlSize = w * h) > 0; }, [&] { ++tornDown; });
-  int mode = 2;
-  ASSERT_EQ(screen.SetUpDisplay(mode), 1);
+  Start(2);
   EXPECT_TRUE(screen.openGlAvailable());
   EXPECT_EQ(openGlSize, 480 * 800);
   screen.TearDown();
@@ -237,28 +229,18 @@ TEST(ScreenOutputTest, TearDownReleasesTheScreenAndOpenGl) {
   EXPECT_EQ(tornDown, 1);
 }
 
-TEST(ScreenOutputTest, ShotIsTheBackBufferAsAPng) {
-  FakeBackEnds backEnds;
-  Display display;
-  ScreenOutput screen(display, backEnds, Phone());
-  int mode = 3;  // RGB555
-  ASSERT_EQ(screen.SetUpDisplay(mode), 1);
+TEST_F(ScreenOutputTest, ShotIsTheBackBufferAsAPng) {
+  Start(3);
   display.backBuffer()[0] = 0x7C00;
   display.backBuffer()[display.pixelCount() - 1] = 0x001F;
   test::TempDir temp;
   ASSERT_TRUE(SaveShot(display, temp / "shot.png"));
 
-  const std::string file = test::ReadFile(temp / "shot.png");
-  std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> png(spng_ctx_new(0), spng_ctx_free);
-  spng_set_png_buffer(png.get(), file.data(), file.size());
-  spng_ihdr header{};
-  ASSERT_EQ(spng_get_ihdr(png.get(), &header), 0);
-  EXPECT_EQ(header.width, 480u);
-  EXPECT_EQ(header.height, 800u);
-  std::vector<uint8_t> rgb(480 * 800 * 3);
-  ASSERT_EQ(spng_decode_image(png.get(), rgb.data(), rgb.size(), SPNG_FMT_RGB8, 0), 0);
-  EXPECT_EQ((std::vector<uint8_t>(rgb.begin(), rgb.begin() + 3)), (std::vector<uint8_t>{255, 0, 0}));
-  EXPECT_EQ((std::vector<uint8_t>(rgb.end() - 3, rgb.end())), (std::vector<uint8_t>{0, 0, 255}));
+  const test::DecodedPng png = test::DecodePng(test::ReadFile(temp / "shot.png"));
+  ASSERT_EQ(png.width, 480);
+  ASSERT_EQ(png.height, 800);
+  EXPECT_EQ(png.Pixel(0, 0), (std::vector<uint8_t>{255, 0, 0}));
+  EXPECT_EQ(png.Pixel(479, 799), (std::vector<uint8_t>{0, 0, 255}));
 }
 
 }  // namespace
