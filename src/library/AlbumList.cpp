@@ -17,7 +17,7 @@ std::u16string AlbumName(size_t index, std::u16string_view folderPath, std::u16s
 
 std::optional<LibraryList> InitializeAlbumList(const LibraryState& library, const LanguageStrings& strings,
                                                size_t shownRows) {
-  LogLine(u"InitializeAlbumList %d %s", shownRows, library.LibraryRoot);
+  DebugLine(u"InitializeAlbumList %d %s", shownRows, library.LibraryRoot);
   if (shownRows != 0) return std::nullopt;
   LibraryList list;
   for (size_t i = 1; i <= library.TableAlbumCount(); ++i) {

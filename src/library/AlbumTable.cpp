@@ -27,7 +27,7 @@ void FillRecords(LibraryState& library) {
 }  // namespace
 
 void AssignAF(LibraryState& library) {
-  LogLine(u"AssignAF %d", library.AlbumCount());
+  DebugLine(u"AssignAF %d", library.AlbumCount());
   library.AlbumTable.clear();
   library.AlbumTable.shrink_to_fit();
   if (library.AlbumCount() == 0) return;

@@ -47,7 +47,7 @@ LibraryList ArtistList(const LibraryState& library, const LanguageStrings& strin
 ArtistAlbums ArtistListAlbum(const LibraryState& library, const LanguageStrings& strings, std::u16string_view artist) {
   ArtistAlbums albums;
   ForEachArtistAlbum(library, artist, [&albums](size_t index, const std::u16string& path) {
-    LogLine(u"ArtistListAlbum %d %s", index, path);
+    DebugLine(u"ArtistListAlbum %d %s", index, path);
     albums.list.rows.push_back(LibraryRow{.key = path, .text = std::u16string(LastComponentOf(path))});
   });
   albums.list.title = CountCaption(strings, artist, static_cast<int>(albums.list.rows.size()), CountNoun::Album);

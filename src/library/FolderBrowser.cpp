@@ -32,14 +32,14 @@ std::optional<std::u16string> RowFolder(std::u16string_view browseFolder, std::u
 uint8_t HasSubfolders(const DeviceFileSystem& files, std::u16string_view folder) {
   if (platform::text::EqualsNoCase(folder, u"\\windows")) return 1;
   const std::optional<std::u16string> pattern = FolderPattern(folder);
-  LogLine(u"check subfolder:%s|%s", folder, pattern ? *pattern : PatternForLog(folder));
+  DebugLine(u"check subfolder:%s|%s", folder, pattern ? *pattern : PatternForLog(folder));
   uint8_t found = 0;
   if (pattern) {
     DeviceFileSystem::Finder finder = files.Find(*pattern);
     FindData entry;
     while (found == 0 && finder.Next(entry)) found = IsVisibleFolder(entry) ? 1 : 0;
   }
-  LogLine(u"%d", found);
+  DebugLine(u"%d", found);
   return found;
 }
 
@@ -60,7 +60,7 @@ void LoadFolder(LibraryState& library, const DeviceFileSystem& files) {
   SortRows(library.BrowserRows);
   library.BrowserTitle = platform::FormatString(kMaxPathCharacters + 1, u"%s (%d)", library.BrowseFolder,
                                                 library.BrowserRows.size());
-  LogLine(u"loaded folder");
+  DebugLine(u"loaded folder");
 }
 
 void OpenFolderBrowser(LibraryState& library, const DeviceFileSystem& files) {

@@ -30,13 +30,13 @@ using AlbumListing = std::vector<AlbumEntry>;
 DeviceFileSystem::Finder EnumerateFolder(const DeviceFileSystem& files, std::u16string_view folder,
                                          std::u16string_view logFormat) {
   const std::optional<std::u16string> pattern = FolderPattern(folder);
-  LogLine(logFormat, pattern ? *pattern : PatternForLog(folder));
+  DebugLine(logFormat, pattern ? *pattern : PatternForLog(folder));
   if (!pattern) return {};
   return files.Find(*pattern);
 }
 
 void AddPlaylistFile(LibraryState& library, std::u16string path) {
-  LogLine(u"pf:%s", path);
+  DebugLine(u"pf:%s", path);
   library.PlaylistFiles.push_back(std::move(path));
 }
 
@@ -76,7 +76,7 @@ class AlbumFolderWalk {
         album = AddAlbum(folder);
         ++count;
       } else if (subfolder) {
-        LogLine(u"s:%s", *path);
+        DebugLine(u"s:%s", *path);
         count += Walk(*path);
       }
       if (listings_ != nullptr && (music || playlist)) {
@@ -96,7 +96,7 @@ class AlbumFolderWalk {
 
   size_t AddAlbum(std::u16string_view folder) {
     library_.AlbumFolders.push_back(RowEntry{.text = std::u16string(folder)});
-    LogLine(u"sf:%s", folder);
+    DebugLine(u"sf:%s", folder);
     if (listings_ != nullptr) listings_->emplace_back();
     return library_.AlbumFolders.size() - 1;
   }
@@ -127,11 +127,11 @@ void SortAlbums(LibraryState& library, std::vector<AlbumListing>& listings) {
 // Appends the album's songs in song order and its playlist files; returns the number of songs.
 size_t AddAlbumFiles(LibraryState& library, std::u16string_view folder, AlbumListing& listing,
                      std::vector<std::u16string>& songs) {
-  LogLine(u"search:%s", FolderPattern(folder).value_or(std::u16string()));
+  DebugLine(u"search:%s", FolderPattern(folder).value_or(std::u16string()));
   songs.clear();
   for (AlbumEntry& entry : listing) {
     if (entry.isSong) {
-      LogLine(u"mf:%s", entry.path);
+      DebugLine(u"mf:%s", entry.path);
       songs.push_back(std::move(entry.path));
     } else {
       AddPlaylistFile(library, std::move(entry.path));

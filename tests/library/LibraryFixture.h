@@ -33,11 +33,13 @@ class LibraryFixture : public ::testing::Test {
   LibraryState library;
 };
 
-// Opens the process's debug log in a temporary file for as long as it lives.
+// Opens the process's debug log in a temporary file for as long as it lives, with the DebugOn
+// setting as given.
 class LogCapture {
  public:
-  explicit LogCapture(const std::filesystem::path& file) : file_(file) {
+  explicit LogCapture(const std::filesystem::path& file, bool debugOn = true) : file_(file) {
     ProcessLog().Open(file_, clock_, [] { return uint64_t{0}; });
+    ProcessLog().SetDebugOn(debugOn);
   }
   ~LogCapture() { ProcessLog().Close(); }
 

@@ -142,5 +142,12 @@ TEST_F(LibraryScanTest, LogsEveryStepAsWritten) {
   EXPECT_EQ(Strings(messages.begin() + 7, messages.end()), (Strings{"mf:\\Music\\A\\x.mp3", "pf:\\Music\\A\\y.asx"}));
 }
 
+TEST_F(LibraryScanTest, WritesNothingToTheLogWithDebuggingOff) {
+  AddFile("Music/A/x.mp3");
+  test::LogCapture log(temp.path() / "mivo.log", false);
+  Search(u"\\Music");
+  EXPECT_TRUE(log.Messages().empty());
+}
+
 }  // namespace
 }  // namespace mivo
