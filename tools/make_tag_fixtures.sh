@@ -19,6 +19,7 @@ tone 22050 t22k.wav 2.5
 tone 16000 t16k.wav 3.2
 tone 11025 t11k.wav 2.7
 tone 8000 t8k.wav 1.6
+tone 44100 t44k.wav 2.2
 
 # MPEG audio: constant and variable bitrate, the three MPEG versions, Layer II.
 lame --quiet -b 32 -m m t32k.wav "$out/cbr_mpeg1_l3.mp3"
@@ -38,6 +39,8 @@ sox t8k.wav -e ima-adpcm "$out/ima_adpcm.wav"
 
 # AAC: ADTS, ADIF (rewrapped from the ADTS frames below), MP4 family with metadata.
 ff -i t16k.wav -c:a aac -b:a 16k -f adts "$out/adts.aac"
+# Headerless AAC (raw data blocks only) at the decoder's default rate, 44100 Hz.
+ff -i t44k.wav -c:a aac -b:a 24k -f adts adts44k.aac
 ff -i t16k.wav -c:a aac -b:a 16k -metadata title="M4A Title" -metadata artist="M4A Artist" \
   -metadata album="M4A Album" -metadata comment="M4A Comment" -metadata genre="Jazz" \
   -metadata track="4/9" -metadata date="2004-05-06" "$out/tagged.m4a"
@@ -129,16 +132,21 @@ write("id3v23_unsync_jpeg.mp3", tag(3, [
     frame(3, b"APIC", b"\0image/jpeg\0\3\0" + unsynchronise(jpeg)),
 ]) + audio)
 
+def raw_blocks(adts):
+    blocks, at = [], 0
+    while at + 7 <= len(adts):
+        length = ((adts[at + 3] & 3) << 11) | (adts[at + 4] << 3) | (adts[at + 5] >> 5)
+        header = 7 if adts[at + 1] & 1 else 9
+        blocks.append(adts[at + header:at + length])
+        at += length
+    return blocks
+
+write("raw.aac", b"".join(raw_blocks(open("adts44k.aac", "rb").read())))
+
 # ADIF: the ADTS stream's raw data blocks behind an ADIF header with one program configuration.
 adts = open(f"{out}/adts.aac", "rb").read()
-blocks, at = [], 0
-first = None
-while at + 7 <= len(adts):
-    length = ((adts[at + 3] & 3) << 11) | (adts[at + 4] << 3) | (adts[at + 5] >> 5)
-    header = 7 if adts[at + 1] & 1 else 9
-    if first is None: first = adts[at:at + 7]
-    blocks.append(adts[at + header:at + length])
-    at += length
+blocks = raw_blocks(adts)
+first = adts[:7]
 profile = first[2] >> 6
 rate_index = (first[2] >> 2) & 0xF
 channels = ((first[2] & 1) << 2) | (first[3] >> 6)

@@ -274,3 +274,22 @@ TEST(TagReader, AdtsBetweenId3Tags) {
 
 }  // namespace
 }  // namespace mivo
+
+namespace mivo {
+namespace {
+
+// Raw data blocks without ADTS or ADIF headers: the decoder takes them with its defaults, and the
+// length is estimated at 128 kbit/s (four copies of the fixture: 26452 bytes, 2.15 s).
+TEST(TagReader, HeaderlessAacIsTakenAt128Kbits) {
+  Bytes blocks = test::ReadFixture("raw.aac");
+  FixtureDevice device;
+  auto path = device.AddFile("raw.aac", test::Concat({blocks, blocks, blocks, blocks}));
+  TagReader reader(device.FileSystem());
+  ASSERT_TRUE(reader.Open(path));
+  EXPECT_EQ(reader.Stream().type, StreamType::Aac);
+  EXPECT_EQ(reader.Stream().bitrate, 128u);
+  EXPECT_EQ(reader.DurationSeconds(), 2);
+}
+
+}  // namespace
+}  // namespace mivo
