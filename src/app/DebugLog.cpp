@@ -48,14 +48,32 @@ void WriteAll(int fd, const void* data, size_t size) {
   }
 }
 
-// Our strings are UTF-16 in host order; the file is little-endian whatever the host.
-void WriteUtf16Le(int fd, const char16_t* text, size_t length) {
-  std::array<unsigned char, DebugLog::kLineCapacity * 2> bytes;
+using LineBuffer = std::array<char16_t, DebugLog::kLineCapacity>;
+using LineBytes = std::array<unsigned char, DebugLog::kLineCapacity * 2>;
+
+// Our strings are UTF-16 in host order; the files are little-endian whatever the host.
+size_t EncodeUtf16Le(const LineBuffer& line, size_t length, LineBytes& bytes) {
   for (size_t i = 0; i < length; ++i) {
-    bytes[2 * i] = static_cast<unsigned char>(text[i] & 0xFF);
-    bytes[2 * i + 1] = static_cast<unsigned char>(text[i] >> 8);
+    bytes[2 * i] = static_cast<unsigned char>(line[i] & 0xFF);
+    bytes[2 * i + 1] = static_cast<unsigned char>(line[i] >> 8);
   }
-  WriteAll(fd, bytes.data(), length * 2);
+  return length * 2;
+}
+
+// Appends the message after the `length` characters already in the line, cut so that "\r\n" and
+// the terminator still fit; returns the new length.
+size_t FinishLine(LineBuffer& line, size_t length, std::u16string_view message) {
+  size_t room = line.size() - 3 - length;
+  if (message.size() > room) {
+    message = message.substr(0, room);
+    if (!message.empty() && message.back() >= 0xD800 && message.back() <= 0xDBFF) message.remove_suffix(1);
+  }
+  std::memcpy(line.data() + length, message.data(), message.size() * sizeof(char16_t));
+  length += message.size();
+  line[length++] = u'\r';
+  line[length++] = u'\n';
+  line[length] = 0;
+  return length;
 }
 
 }  // namespace
@@ -88,31 +106,17 @@ bool DebugLog::Open(const std::filesystem::path& hostFile, const platform::Clock
   return true;
 }
 
-size_t DebugLog::FormatLine(std::u16string_view message, std::array<char16_t, kLineCapacity>& line) const {
-  platform::LocalTime now = clock_->Now();
-  uint64_t memory = availableMemory_ ? availableMemory_() : 0;
-  size_t length = platform::Format(line, u"%02d:%02d:%02d \t%d \t", now.hour, now.minute, now.second, memory);
-  // Room for the message, then "\r\n" and the terminator the line buffer keeps.
-  size_t room = kLineCapacity - 3 - length;
-  if (message.size() > room) {
-    message = message.substr(0, room);
-    if (!message.empty() && message.back() >= 0xD800 && message.back() <= 0xDBFF) message.remove_suffix(1);
-  }
-  std::memcpy(line.data() + length, message.data(), message.size() * sizeof(char16_t));
-  length += message.size();
-  line[length++] = u'\r';
-  line[length++] = u'\n';
-  line[length] = 0;
-  return length;
-}
-
 void DebugLog::Write(std::u16string_view message) {
   std::lock_guard lock(mutex_);
   int fd = fd_.load();
   if (fd < 0) return;
-  std::array<char16_t, kLineCapacity> line;
-  size_t length = FormatLine(message, line);
-  WriteUtf16Le(fd, line.data(), length);
+  platform::LocalTime now = clock_->Now();
+  uint64_t memory = availableMemory_ ? availableMemory_() : 0;
+  LineBuffer line;
+  size_t length = platform::Format(line, u"%02d:%02d:%02d \t%d \t", now.hour, now.minute, now.second, memory);
+  length = FinishLine(line, length, message);
+  LineBytes bytes;
+  WriteAll(fd, bytes.data(), EncodeUtf16Le(line, length, bytes));
 }
 
 void DebugLog::Close() {
@@ -124,6 +128,14 @@ void DebugLog::Close() {
   ::fsync(fd);
   ::close(fd);
   clock_ = nullptr;
+}
+
+void WriteTimedLine(platform::BufferedFile& file, const platform::LocalTime& now, std::u16string_view message) {
+  LineBuffer line;
+  size_t length = platform::Format(line, u"%02d:%02d:%02d \t", now.hour, now.minute, now.second);
+  length = FinishLine(line, length, message);
+  LineBytes bytes;
+  file.Write(bytes.data(), EncodeUtf16Le(line, length, bytes));
 }
 
 DebugLog& ProcessLog() {

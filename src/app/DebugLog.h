@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "platform/BufferedFile.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
 
@@ -52,14 +53,16 @@ class DebugLog {
   bool DebugOn() const { return debugOn_.load(); }
 
  private:
-  size_t FormatLine(std::u16string_view message, std::array<char16_t, kLineCapacity>& line) const;
-
   std::mutex mutex_;
   std::atomic<int> fd_{-1};
   std::atomic<bool> debugOn_{false};
   const platform::Clock* clock_ = nullptr;
   MemoryProbe availableMemory_;
 };
+
+// One line in the log's layout without the memory column ("hh:mm:ss \t<message>\r\n", UTF-16LE),
+// for a diagnostic file of its own such as the album-flow renderer's.
+void WriteTimedLine(platform::BufferedFile& file, const platform::LocalTime& now, std::u16string_view message);
 
 // The log of this process.
 DebugLog& ProcessLog();

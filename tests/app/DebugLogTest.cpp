@@ -106,6 +106,16 @@ TEST_F(DebugLogTest, DebugLinesOnlyWhileTheSettingIsOn) {
   EXPECT_NE(bytes.find(Utf16Le(u"shown 2")), std::string::npos);
 }
 
+TEST_F(DebugLogTest, TimedLinesForAFileOfItsOwnLeaveOutTheMemory) {
+  platform::BufferedFile own = platform::BufferedFile::Open(dir / "Vorn.txt", "wb");
+  WriteTimedLine(own, clock.Now(), u"OGL init 100%");
+  WriteTimedLine(own, clock.Now(), std::u16string(400, u'y'));
+  own.Close();
+  std::string bytes = test::ReadFile(dir / "Vorn.txt");
+  EXPECT_TRUE(bytes.starts_with(Utf16Le(u"09:05:07 \tOGL init 100%\r\n09:05:07 \tyyy")));
+  EXPECT_EQ(bytes.size(), 2u * (25 + DebugLog::kLineCapacity - 1));
+}
+
 TEST(AvailablePhysicalMemory, IsThePlausibleAmountOfThisMachine) {
   uint64_t available = AvailablePhysicalMemory();
   EXPECT_GT(available, uint64_t{1} << 20);
