@@ -41,26 +41,26 @@ PlayerEngine::~PlayerEngine() {
 // ---- Start-up ----
 
 int PlayerEngine::InitWMP(platform::WindowHandle mainWindow, const PlayerFactory& makePlayer) {
-  LogLine(u"Init WMP");
+  DebugLine(u"Init WMP");
   mainWindow_ = mainWindow;
   for (int which = 0; which < 2; ++which) {
     std::u16string stem = DatabaseStems(device_, which);
     if (device_.Files().Exists(stem + u".mlb")) device_.Files().Move(stem + u".mlb", stem + u".bak");
   }
-  LogLine(u"Init WMP 0");
+  DebugLine(u"Init WMP 0");
   // No control class to register or look up: the device chose the player it makes.
-  LogLine(u"Init WMP 1");
-  LogLine(u"Init WMP 2");
+  DebugLine(u"Init WMP 1");
+  DebugLine(u"Init WMP 2");
   if (!MakePlayer(makePlayer)) return -1;
-  LogLine(u"Init WMP 3");
-  LogLine(u"Init WMP 4");
+  DebugLine(u"Init WMP 3");
+  DebugLine(u"Init WMP 4");
   bridge_ = std::make_unique<PlayerEventBridge>(device_.Windows(), mainWindow);
-  LogLine(u"WMP %s", player_->get_versionInfo());
-  LogLine(u"Init WMP 5");
+  DebugLine(u"WMP %s", player_->get_versionInfo());
+  DebugLine(u"Init WMP 5");
   cookie_ = player_->Advise(*bridge_);
   if (cookie_ == 0) return -1;
-  LogLine(u"Init WMP 7");
-  LogLine(u"Init WMP Finish");
+  DebugLine(u"Init WMP 7");
+  DebugLine(u"Init WMP Finish");
   return 0;
 }
 
@@ -89,12 +89,12 @@ void PlayerEngine::ApplySettings() {
 // ---- Loading and seeking ----
 
 int PlayerEngine::Play(std::u16string_view path, int startSeconds, bool startPaused) {
-  LogLine(u"Play:%s %d P=%d", path, startSeconds, startPaused ? 1 : 0);
+  DebugLine(u"Play:%s %d P=%d", path, startSeconds, startPaused ? 1 : 0);
   device_.Windows().KillTimer(mainWindow_, kTimerPosition);
   if (settings_.SaveLastSystemVolume != 0) host_.RecordSystemVolume();
   if (!player_ || !player_->put_URL(path)) return -1;
   host_.ShowNowPlayingLoaded();
-  LogLine(u"UpdateNowPlayingAlpha end");
+  DebugLine(u"UpdateNowPlayingAlpha end");
 
   if (!startPaused) player_->get_controls().play();
   playback_.paused = startPaused;
@@ -129,7 +129,7 @@ void PlayerEngine::ReadSongTags(std::u16string_view path) {
 
 void PlayerEngine::Seek(uint32_t seconds) {
   if (!player_) return;
-  LogLine(u"playState %d %d", player_->get_playState(), seconds);
+  DebugLine(u"playState %d %d", player_->get_playState(), seconds);
   player_->get_controls().put_currentPosition(seconds);
 }
 
@@ -156,7 +156,7 @@ void PlayerEngine::ApplyPendingSeek() {
 void PlayerEngine::ReadPlaylistInformation() {
   if (!player_) return;
   platform::Playlist playlist = player_->get_currentPlaylist();
-  LogLine(u"PlayList: %d %d", playlist.get_count(), state_.seekPending ? 1 : 0);
+  DebugLine(u"PlayList: %d %d", playlist.get_count(), state_.seekPending ? 1 : 0);
   const platform::Media* item = playlist.get_item(0);
   if (item == nullptr) return;
   double duration = item->get_duration();

@@ -232,6 +232,7 @@ TEST_F(PlayerEngineTest, StartUpAndShutdownMoveTheStockDatabaseAsideAndBack) {
 
 TEST_F(PlayerEngineTest, LogsItsSteps) {
   test::LogCapture log(device->Time());
+  ProcessLog().SetDebugOn(true);
   Start(2);
   engine.State().seekTarget = 95;
   ASSERT_EQ(engine.Play(kSong, 95, false), 1);
