@@ -5,6 +5,16 @@
 
 namespace mivo {
 
+namespace {
+
+// The desktop window the frames go to; null for the other outputs.
+platform::SdlWindowOutput* WindowOf(PresentationState& presentation) {
+  if (!presentation.screenOutput) return nullptr;
+  return dynamic_cast<platform::SdlWindowOutput*>(presentation.screenOutput->output());
+}
+
+}  // namespace
+
 InstalledEventSource::InstalledEventSource(platform::WindowSystem& windows,
                                            std::unique_ptr<platform::SdlEventSource> source)
     : windows_(windows), source_(std::move(source)) {
@@ -32,8 +42,7 @@ bool SetUpScreen(PresentationState& presentation, platform::Device& device, plat
     error = platform::text::FromUtf8(screen.failureText());
     return false;
   }
-  auto* window = dynamic_cast<platform::SdlWindowOutput*>(screen.output());
-  if (!window || presentation.windowInput) return true;
+  if (!WindowOf(presentation) || presentation.windowInput) return true;
   std::string why;
   auto source = platform::SdlEventSource::Create(device.Windows(), mainWindow, why);
   if (!source) {
@@ -41,7 +50,9 @@ bool SetUpScreen(PresentationState& presentation, platform::Device& device, plat
     device.Diag().Report("no input from the window: " + why);
     return true;
   }
-  source->SetExposedHandler([window] { window->Refresh(); });
+  source->SetExposedHandler([&presentation] {
+    if (platform::SdlWindowOutput* window = WindowOf(presentation)) window->Refresh();
+  });
   presentation.windowInput = std::make_unique<InstalledEventSource>(device.Windows(), std::move(source));
   return true;
 }
