@@ -47,8 +47,8 @@ struct StripIcon {
 inline constexpr int kBatteryOutlineIcon = 10;
 StripIcon SystemStripIcon(int index, int layoutShift);
 
-// Draws the bar at fade level `level` into the back buffer; nothing at level 0. The display's
-// selected brush is the same afterwards.
+// Draws the bar at fade level `level` into the back buffer; nothing at level 0. A brush that was
+// selected before is selected again afterwards.
 void DrawStatusBar(Display& display, const Skin& skin, const Layout& layout, const StatusBarState& state, int level);
 
 // One frame's animation: the fade moves 4 towards shown or hidden, and while the battery charges its
