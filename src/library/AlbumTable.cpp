@@ -28,6 +28,7 @@ void FillRecords(LibraryState& library) {
 
 void AssignAF(LibraryState& library) {
   DebugLine(u"AssignAF %d", library.AlbumCount());
+  RunHook(library.hooks.stopAlbumArtWork);
   library.AlbumTable.clear();
   library.AlbumTable.shrink_to_fit();
   if (library.AlbumCount() == 0) return;

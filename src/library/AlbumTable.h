@@ -11,7 +11,7 @@ namespace mivo {
 
 // Rebuilds AlbumTable from AlbumFolders: max(6, AlbumCount + 1) records, record i holding the path
 // of the i-th album folder, record 0 prepared by the prepareDefaultCover hook. No albums, or no
-// memory for the table, leave no table. The album art worker must not be inside its loop.
+// memory for the table, leave no table. The stopAlbumArtWork hook runs first.
 void AssignAF(LibraryState& library);
 
 // Record 0's thumbnail from the skin's default cover: `coverSize` wide with the picture's

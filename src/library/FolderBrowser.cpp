@@ -64,8 +64,8 @@ void LoadFolder(LibraryState& library, const DeviceFileSystem& files) {
 }
 
 void OpenFolderBrowser(LibraryState& library, const DeviceFileSystem& files) {
-  if (library.hooks.fullStop) library.hooks.fullStop();
-  if (library.hooks.clearPlayList) library.hooks.clearPlayList();
+  RunHook(library.hooks.fullStop);
+  RunHook(library.hooks.clearPlayList);
   library.BrowseFolder = library.BrowseFolderHome;
   LoadFolder(library, files);
 }

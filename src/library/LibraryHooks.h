@@ -24,8 +24,15 @@ struct LibraryHooks {
   std::function<void()> emptyListViews;
   // Refills whichever of the songs, albums and artists lists is showing.
   std::function<void()> refillShownList;
+  // Ends the album art worker's pass over the table and waits for it, before the table is rebuilt
+  // under it.
+  std::function<void()> stopAlbumArtWork;
   // Puts the skin's default cover into record 0 of a new album table (PrepareDefaultCover).
   std::function<void(Album& record0)> prepareDefaultCover;
 };
+
+inline void RunHook(const std::function<void()>& hook) {
+  if (hook) hook();
+}
 
 }  // namespace mivo

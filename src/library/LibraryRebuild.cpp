@@ -11,10 +11,6 @@
 namespace mivo {
 namespace {
 
-void Run(const std::function<void()>& hook) {
-  if (hook) hook();
-}
-
 void DeleteAlbumCaches(const LibraryState& library, platform::DeviceFileSystem& files) {
   for (const RowEntry& album : library.AlbumFolders) {
     for (const std::u16string_view name : {u"mivo1.tag", u"mivo2.tag", u"mivo3.tag"}) {
@@ -38,23 +34,23 @@ void ScanMusicFolders(LibraryState& library, const platform::DeviceFileSystem& f
 void SetLibrary(LibraryState& library, const platform::DeviceFileSystem& files) {
   WaitCursor wait(library.hooks);
   library.LibraryRoot = library.BrowseFolder;
-  Run(library.hooks.showSongsList);
+  RunHook(library.hooks.showSongsList);
   Rescan(library, files);
-  Run(library.hooks.fillSongsList);
+  RunHook(library.hooks.fillSongsList);
   AssignAF(library);
-  Run(library.hooks.emptyListViews);
+  RunHook(library.hooks.emptyListViews);
 }
 
 void RefreshLibrary(LibraryState& library, platform::DeviceFileSystem& files) {
   WaitCursor wait(library.hooks);
-  Run(library.hooks.fullStop);
+  RunHook(library.hooks.fullStop);
   DeleteAlbumCaches(library, files);
-  Run(library.hooks.clearPlayList);
+  RunHook(library.hooks.clearPlayList);
   Rescan(library, files);
-  if (library.SongCount() != 0) Run(library.hooks.fillSongsList);
+  if (library.SongCount() != 0) RunHook(library.hooks.fillSongsList);
   AssignAF(library);
-  Run(library.hooks.emptyListViews);
-  Run(library.hooks.refillShownList);
+  RunHook(library.hooks.emptyListViews);
+  RunHook(library.hooks.refillShownList);
 }
 
 }  // namespace mivo

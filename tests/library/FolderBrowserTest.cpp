@@ -15,8 +15,8 @@ using Strings = std::vector<std::string>;
 class FolderBrowserTest : public test::LibraryFixture {
  protected:
   FolderBrowserTest() {
-    for (const char* folder : {"SD/Music/b/x", "SD/Music/A", "SD/Music/a/.thumbs", "SD/Music/.cache/y", "Windows", "SD/Other",
-                               "Storage Card"}) {
+    for (const char* folder : {"SD/Music/b/x", "SD/Music/A", "SD/Music/a/.thumbs", "SD/Music/.cache/y", "Windows",
+                               "SD/Other", "Storage Card"}) {
       AddFolder(folder);
     }
     AddFile("SD/Music/b/song.mp3");

@@ -61,7 +61,6 @@ TEST_F(LibraryListsTest, TableHasAReservedRecordAndAtLeastSixRecords) {
   // A rebuild forgets what the album art worker had filled.
   library.AlbumTable[1].artCached = 1;
   library.AlbumTable[1].title = u"Old";
-  std::vector<const char16_t*> many;
   for (int i = 0; i < 8; ++i) library.AlbumFolders.push_back(RowEntry{.text = u"\\M\\C"});
   AssignAF(library);
   ASSERT_EQ(library.AlbumTable.size(), 11u);
@@ -95,7 +94,8 @@ TEST_F(LibraryListsTest, AnArtistsAlbumsMatchTheNameExactly) {
   EXPECT_EQ(RowsOf(band.list), (Strings{"First|\\M\\Band\\First", "Second|\\M\\Band\\Second"}));
   EXPECT_EQ(platform::text::ToUtf8(band.list.title), "Band (2 albums)");
   EXPECT_FALSE(band.onlyAlbum.has_value());
-  EXPECT_EQ(test::Utf8(log.Messages()), (Strings{"ArtistListAlbum 1 \\M\\Band\\First", "ArtistListAlbum 2 \\M\\Band\\Second"}));
+  EXPECT_EQ(test::Utf8(log.Messages()),
+            (Strings{"ArtistListAlbum 1 \\M\\Band\\First", "ArtistListAlbum 2 \\M\\Band\\Second"}));
 
   // One album only: its songs are shown at once.
   const ArtistAlbums solo = ArtistListAlbum(library, strings, u"Solo");

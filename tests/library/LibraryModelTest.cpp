@@ -95,7 +95,8 @@ TEST(SongOrderTest, FoldsCaseAndKeepsTheOrderOfEqualTexts) {
   EXPECT_EQ(Sorted({u"b", u"a", u"A"}), (V{u"a", u"A", u"b"}));
   // A prefix sorts first; folding to lower case puts "_" before the letters.
   EXPECT_EQ(Sorted({u"ab", u"a", u"AZ", u"A_"}), (V{u"a", u"A_", u"ab", u"AZ"}));
-  EXPECT_EQ(Sorted({u"\u00E9t\u00E9", u"\u00C9T\u00C9", u"\u00C9a"}), (V{u"\u00C9a", u"\u00E9t\u00E9", u"\u00C9T\u00C9"}));
+  EXPECT_EQ(Sorted({u"\u00E9t\u00E9", u"\u00C9T\u00C9", u"\u00C9a"}),
+            (V{u"\u00C9a", u"\u00E9t\u00E9", u"\u00C9T\u00C9"}));
   EXPECT_EQ(Sorted({u"\\M\\b.mp3", u"\\M\\A.mp3", u"\\M\\a.mp3", u"\\M\\B.MP3"}),
             (V{u"\\M\\A.mp3", u"\\M\\a.mp3", u"\\M\\b.mp3", u"\\M\\B.MP3"}));
 }

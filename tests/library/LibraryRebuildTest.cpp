@@ -23,6 +23,7 @@ class LibraryRebuildTest : public test::LibraryFixture {
     library.hooks.emptyListViews = Record("emptyListViews");
     library.hooks.refillShownList = Record("refillShownList");
     library.hooks.showWaitCursor = [this](bool waiting) { calls.push_back(waiting ? "wait" : "arrow"); };
+    library.hooks.stopAlbumArtWork = Record("stopAlbumArtWork");
     library.hooks.prepareDefaultCover = [this](Album&) { calls.push_back("defaultCover"); };
   }
 
@@ -56,7 +57,8 @@ TEST_F(LibraryRebuildTest, SetLibraryScansTheBrowseFolderAndKeepsAlbumCaches) {
   EXPECT_EQ(library.AlbumTable[2].folderPath, u"\\SD\\Music\\B");
   EXPECT_TRUE(HostExists("SD/Music/A/mivo1.tag"));
   EXPECT_EQ(calls,
-            (Strings{"wait", "showSongsList", "fillSongsList", "defaultCover", "emptyListViews", "arrow"}));
+            (Strings{"wait", "showSongsList", "fillSongsList", "stopAlbumArtWork", "defaultCover", "emptyListViews",
+                     "arrow"}));
 }
 
 TEST_F(LibraryRebuildTest, SetLibraryOnAnEmptyFolderLeavesNothing) {
@@ -88,8 +90,8 @@ TEST_F(LibraryRebuildTest, RefreshDeletesEveryAlbumsCachesAndRescans) {
   EXPECT_TRUE(HostExists("SD/Music/A/folder.jpg"));
   EXPECT_EQ(library.SongCount(), 4u);
   EXPECT_EQ(library.AlbumTable[4].folderPath, u"\\SD\\Music\\C");
-  EXPECT_EQ(calls, (Strings{"wait", "fullStop", "clearPlayList", "fillSongsList", "defaultCover", "emptyListViews",
-                            "refillShownList", "arrow"}));
+  EXPECT_EQ(calls, (Strings{"wait", "fullStop", "clearPlayList", "fillSongsList", "stopAlbumArtWork", "defaultCover",
+                            "emptyListViews", "refillShownList", "arrow"}));
 }
 
 TEST_F(LibraryRebuildTest, RefreshOfAnEmptiedLibraryFillsNoSongsList) {
@@ -101,7 +103,8 @@ TEST_F(LibraryRebuildTest, RefreshOfAnEmptiedLibraryFillsNoSongsList) {
   RefreshLibrary(library, files);
   EXPECT_EQ(library.SongCount(), 0u);
   EXPECT_TRUE(library.AlbumTable.empty());
-  EXPECT_EQ(calls, (Strings{"wait", "fullStop", "clearPlayList", "emptyListViews", "refillShownList", "arrow"}));
+  EXPECT_EQ(calls, (Strings{"wait", "fullStop", "clearPlayList", "stopAlbumArtWork", "emptyListViews",
+                            "refillShownList", "arrow"}));
 }
 
 }  // namespace

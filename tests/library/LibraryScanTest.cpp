@@ -34,7 +34,8 @@ TEST_F(LibraryScanTest, RootWithMusicIsTheFirstAlbumAndSongsFollowAlbumOrder) {
   EXPECT_EQ(Search(u"\\Music"), 7u);
   EXPECT_EQ(Albums(), (Strings{"\\Music", "\\Music\\Band\\First", "\\Music\\Band\\Second", "\\Music\\other"}));
   EXPECT_EQ(Songs(), (Strings{"\\Music\\a.mp3", "\\Music\\B.mp3", "\\Music\\z.mp3", "\\Music\\Band\\First\\01.mp3",
-                              "\\Music\\Band\\First\\02.MP3", "\\Music\\Band\\Second\\01.mp3", "\\Music\\other\\x.wma"}));
+                              "\\Music\\Band\\First\\02.MP3", "\\Music\\Band\\Second\\01.mp3",
+                              "\\Music\\other\\x.wma"}));
   // The root's playlists are found once by the root's own pass and again as the first album's.
   EXPECT_EQ(Playlists(), (Strings{"\\Music\\list.m3u", "\\Music\\list.m3u", "\\Music\\Band\\First\\best.PLS"}));
 }
