@@ -26,10 +26,8 @@ int RunRegistration(platform::Device& device, const ApplicationOptions& options)
 // Platform complaints (a bad hive line, an unshowable file name) go to the log while debugging.
 class DiagnosticsToLog {
  public:
-  DiagnosticsToLog(platform::Diagnostics& diagnostics, const AppState& app) : diagnostics_(diagnostics) {
-    diagnostics_.SetSink([&app](std::string_view line) {
-      if (app.settings.DebugOn) LogLine(u"%s", platform::text::FromUtf8(line));
-    });
+  explicit DiagnosticsToLog(platform::Diagnostics& diagnostics) : diagnostics_(diagnostics) {
+    diagnostics_.SetSink([](std::string_view line) { DebugLine(u"%s", platform::text::FromUtf8(line)); });
   }
   ~DiagnosticsToLog() { diagnostics_.SetSink(nullptr); }
   DiagnosticsToLog(const DiagnosticsToLog&) = delete;
@@ -58,7 +56,7 @@ int RunApplication(platform::Device& device, SubsystemHooks& hooks, const Applic
   AppState app(device, hooks);
   app.process.commandLineMusicFolder = options.musicFolder;
   app.presentation.headless = options.headless;
-  DiagnosticsToLog diagnostics(device.Diag(), app);
+  DiagnosticsToLog diagnostics(device.Diag());
   MessagePump pump(windows, device.Time(), device.ManualTime());
   platform::WindowHandle main = windows.CreateWindow(
       u"Mivo", u"Mivo", platform::WS_DISABLED,

@@ -85,7 +85,7 @@ class ScenarioRun : public testing::Test {
 };
 
 TEST_F(ScenarioRun, RoutesInputToTheWindowAndMovesTheManualClock) {
-  std::string printed = Run("wait 2500\npress 10 20\nrelease 10 20\nkey down 0x75\npost 0x8027 1 7\ncommand 104\n"
+  std::string printed = Run("wait 2500\npress 10 20\nrelease 10 20\nkey down 0x41\npost 0x8027 1 7\ncommand 104\n"
                             "dump\nquit\ndump\n");
   EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(clockTicks, 2);  // the 1000 ms status clock expired at 1000 and 2000
@@ -95,7 +95,7 @@ TEST_F(ScenarioRun, RoutesInputToTheWindowAndMovesTheManualClock) {
   EXPECT_EQ(platform::PointParamX(press->lParam), 10);
   EXPECT_EQ(platform::PointParamY(press->lParam), 20);
   ASSERT_NE(Find(platform::WM_KEYDOWN), nullptr);
-  EXPECT_EQ(Find(platform::WM_KEYDOWN)->wParam, 0x75u);
+  EXPECT_EQ(Find(platform::WM_KEYDOWN)->wParam, 0x41u);
   ASSERT_NE(Find(0x8027), nullptr);
   EXPECT_EQ(Find(0x8027)->lParam, 7);
   ASSERT_NE(Find(platform::WM_COMMAND), nullptr);
