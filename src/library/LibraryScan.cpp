@@ -127,7 +127,8 @@ void SortAlbums(LibraryState& library, std::vector<AlbumListing>& listings) {
 // Appends the album's songs in song order and its playlist files; returns the number of songs.
 size_t AddAlbumFiles(LibraryState& library, std::u16string_view folder, AlbumListing& listing,
                      std::vector<std::u16string>& songs) {
-  DebugLine(u"search:%s", FolderPattern(folder).value_or(std::u16string()));
+  const std::u16string pattern = FolderPattern(folder).value_or(u"*");
+  DebugLine(u"search:%s", pattern);
   songs.clear();
   for (AlbumEntry& entry : listing) {
     if (entry.isSong) {
@@ -137,7 +138,9 @@ size_t AddAlbumFiles(LibraryState& library, std::u16string_view folder, AlbumLis
       AddPlaylistFile(library, std::move(entry.path));
     }
   }
-  SortPaths(songs);
+  // Every song path starts with the same folder, so the names alone decide the order of the paths.
+  const size_t nameStart = pattern.size() - 1;
+  SortByText(songs, [nameStart](const std::u16string& path) { return std::u16string_view(path).substr(nameStart); });
   library.LibrarySongs.insert(library.LibrarySongs.end(), std::make_move_iterator(songs.begin()),
                               std::make_move_iterator(songs.end()));
   return songs.size();
