@@ -13,7 +13,7 @@ build: setup
 	cmake --build build -j $(JOBS) --target mivo
 
 run: build
-	./build/mivo $(ARGS) $(MUSIC)
+	bash scripts/run.sh "$(MUSIC)" $(ARGS)
 
 build-asan: setup
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMIVO_SANITIZE=ON -DMIVO_WERROR=$(if $(CI),ON,OFF) >/dev/null
