@@ -9,15 +9,6 @@
 namespace mivo {
 namespace {
 
-bool EndsInPng(std::u16string_view path) {
-  if (path.size() < 4) return false;
-  std::u16string_view tail = path.substr(path.size() - 4);
-  constexpr std::u16string_view kPng = u".png";
-  return std::equal(tail.begin(), tail.end(), kPng.begin(), [](char16_t a, char16_t b) {
-    return (a >= u'A' && a <= u'Z' ? static_cast<char16_t>(a + 32) : a) == b;
-  });
-}
-
 bool ReadWholeFile(const platform::DeviceFileSystem& files, std::u16string_view path, std::vector<uint8_t>& bytes) {
   platform::BufferedFile file = files.OpenFile(path, "rb");
   const int64_t size = file ? file.Size() : -1;
@@ -58,6 +49,15 @@ void StoreOpaque(const PixelFormat& format, std::span<const uint8_t> rgba, Surfa
 }
 
 }  // namespace
+
+bool HasPngName(std::u16string_view path) {
+  if (path.size() < 4) return false;
+  std::u16string_view tail = path.substr(path.size() - 4);
+  constexpr std::u16string_view kPng = u".png";
+  return std::equal(tail.begin(), tail.end(), kPng.begin(), [](char16_t a, char16_t b) {
+    return (a >= u'A' && a <= u'Z' ? static_cast<char16_t>(a + 32) : a) == b;
+  });
+}
 
 void ThumbnailSize(int boxW, int boxH, int& w, int& h) {
   const int64_t m = std::max(boxW, boxH);
@@ -105,7 +105,7 @@ bool LoadPicture(PictureContext& context, Surface& surface, std::optional<std::u
   if (!path) return CaptureScreen(context.display, surface);
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(context.files, *path, bytes)) return false;
-  return LoadPictureFromBytes(context, surface, bytes, EndsInPng(*path), fitMode, boxW, boxH);
+  return LoadPictureFromBytes(context, surface, bytes, HasPngName(*path), fitMode, boxW, boxH);
 }
 
 }  // namespace mivo

@@ -37,9 +37,13 @@ inline constexpr uint64_t kMaxPictureFileBytes = uint64_t{64} << 20;
 bool LoadPicture(PictureContext& context, Surface& surface, std::optional<std::u16string_view> path, int fitMode,
                  int boxW, int boxH);
 
-// LoadPicture on a file already in memory; pngName says whether the file's name ends in ".png".
+// LoadPicture on a file already in memory; pngName says whether the file's name ends in ".png"
+// (HasPngName).
 bool LoadPictureFromBytes(PictureContext& context, Surface& surface, std::span<const uint8_t> file, bool pngName,
                           int fitMode, int boxW, int boxH);
+
+// Whether the name ends in ".png", in any case: only such pictures get a coverage plane.
+bool HasPngName(std::u16string_view path);
 
 // The size fitMode 2 gives a W × H picture in a boxW × boxH box (its natural size when the box's
 // larger side reaches either side of the picture).
