@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/LanguageStrings.h"
+#include "app/MainWindowHooks.h"
+#include "app/MainWindowState.h"
 #include "app/ScreenState.h"
 #include "app/Settings.h"
 #include "app/SubsystemHooks.h"
@@ -45,8 +47,11 @@ struct AppState {
 
   platform::Device& device;
   SubsystemHooks& hooks;
+  // What the main window's messages set off in the subsystems; empty until they are wired in.
+  MainWindowHooks windowHooks;
 
   ProcessGroup process;
+  MainWindowState window;
   Settings settings;
   ScreenAndTouch screen;
   LanguageStrings strings;

@@ -1,41 +1,93 @@
 #include "app/MainWindowProcedure.h"
 
 #include "app/AppState.h"
-#include "app/PlayerWindow.h"
+#include "app/Commands.h"
+#include "app/FocusChange.h"
+#include "app/HardwareKeys.h"
+#include "app/Orientation.h"
 #include "app/Shutdown.h"
 #include "app/StartUp.h"
+#include "app/StatusNotices.h"
+#include "app/TimerExpiry.h"
 #include "app/Timers.h"
 
 namespace mivo {
 
 namespace {
 
+using platform::PointParamX;
+using platform::PointParamY;
 using platform::WindowHandle;
 
-// Timers that are not periodic kill themselves first, so that one expiry acts once.
-void OnTimer(AppState& app, WindowHandle window, uint32_t id) {
-  platform::WindowSystem& windows = app.device.Windows();
-  switch (id) {
-    case kTimerClose:
-      windows.KillTimer(window, id);
-      windows.PostMessage(window, platform::WM_CLOSE, 0, 0);
+// Between a failed or unfinished start-up and the end of shutdown there is nothing for input,
+// commands and timers to act on.
+bool Running(const AppState& app) { return app.process.started && !app.process.closed; }
+
+void OnTouch(AppState& app, uint32_t message, intptr_t lParam) {
+  const int x = PointParamX(lParam);
+  const int y = PointParamY(lParam);
+  MainWindowHooks& hooks = app.windowHooks;
+  switch (message) {
+    case platform::WM_LBUTTONDOWN:
+      RunHook(hooks.TouchPress, x, y);
       break;
-    case kTimerShowAgain:
-      windows.KillTimer(window, id);
-      ShowFirstScreen(app);
-      break;
-    case kTimerHideStockPlayer:
-      windows.KillTimer(window, id);
-      HideStockPlayer(app);
-      break;
-    case kTimerRedraw:
-    case kTimerClock:
-    case kTimerPosition:
-    case kTimerIdleReset:
+    case platform::WM_MOUSEMOVE:
+      RunHook(hooks.TouchMove, x, y);
       break;
     default:
-      windows.KillTimer(window, id);
+      RestartDisplayOffTimers(app);
+      RunHook(hooks.TouchRelease, x, y);
       break;
+  }
+}
+
+bool IsStatusNotice(uint32_t message) { return message >= kFirstStatusNotice && message <= kLastStatusNotice; }
+
+// The messages that only a running program acts on.
+void DispatchWhileRunning(AppState& app, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  switch (message) {
+    case platform::WM_SETTINGCHANGE:
+      if (wParam == kSettingDisplayRotation) OnDisplayRotationNotice(app);
+      return;
+    case platform::WM_KEYDOWN:
+      OnKeyDown(app, static_cast<uint32_t>(wParam));
+      return;
+    case platform::WM_KEYUP:
+      OnKeyUp(app, static_cast<uint32_t>(wParam));
+      return;
+    case platform::WM_COMMAND:
+      OnCommand(app, wParam, lParam);
+      return;
+    case platform::WM_TIMER:
+      OnTimer(app, static_cast<uint32_t>(wParam));
+      return;
+    case platform::WM_MOUSEMOVE:
+    case platform::WM_LBUTTONDOWN:
+    case platform::WM_LBUTTONUP:
+      OnTouch(app, message, lParam);
+      return;
+    case kNoticeOrientation:
+      OnOrientationNotice(app, wParam);
+      return;
+    default:
+      OnStatusNotice(app, message, wParam);
+      return;
+  }
+}
+
+bool IsRunningOnlyMessage(uint32_t message) {
+  switch (message) {
+    case platform::WM_SETTINGCHANGE:
+    case platform::WM_KEYDOWN:
+    case platform::WM_KEYUP:
+    case platform::WM_COMMAND:
+    case platform::WM_TIMER:
+    case platform::WM_MOUSEMOVE:
+    case platform::WM_LBUTTONDOWN:
+    case platform::WM_LBUTTONUP:
+      return true;
+    default:
+      return IsStatusNotice(message);
   }
 }
 
@@ -52,16 +104,22 @@ intptr_t MainWindowProcedure(AppState& app, WindowHandle window, uint32_t messag
       CloseApplication(app);
       windows.PostQuitMessage(0);
       return 0;
+    case platform::WM_SETFOCUS:
+      if (Running(app)) OnSetFocus(app, wParam);
+      return 0;
+    case platform::WM_KILLFOCUS:
+      if (Running(app)) OnKillFocus(app);
+      return 0;
     case platform::WM_PAINT:
       return 0;
     case platform::WM_ERASEBKGND:
       return 1;
-    case platform::WM_TIMER:
-      OnTimer(app, window, static_cast<uint32_t>(wParam));
-      return 0;
     default:
-      return windows.DefWindowProc(window, message, wParam, lParam);
+      break;
   }
+  if (!IsRunningOnlyMessage(message)) return windows.DefWindowProc(window, message, wParam, lParam);
+  if (Running(app)) DispatchWhileRunning(app, message, wParam, lParam);
+  return 0;
 }
 
 }  // namespace mivo

@@ -26,6 +26,7 @@ struct ScreenAndTouch {
   uint8_t displayRotation = kRotationUpright;  // D
   uint8_t layoutRotation = kRotationUpright;   // L
   bool infoOverlayShown = false;  // the Now Playing information overlay, kept as LastShowSlide
+  bool pressed = false;  // a press hit something that can be dragged; cleared on release
 };
 
 }  // namespace mivo

@@ -11,9 +11,15 @@ void SetAllTimer(AppState& app) {
   windows.SetTimer(window, kTimerRedraw, 60);
   windows.SetTimer(window, kTimerClock, 1000);
   windows.SetTimer(window, kTimerIdleReset, app.power.idleResetPeriodMs);
+  RestartDisplayOffTimers(app);
+  if (app.settings.DebugOn) LogLine(u"SetAllTimer");
+}
+
+void RestartDisplayOffTimers(AppState& app) {
+  platform::WindowSystem& windows = app.device.Windows();
+  platform::WindowHandle window = app.process.mainWindow;
   if (app.settings.OffLCD != 0) windows.SetTimer(window, kTimerBatteryDisplayOff, app.settings.OffLCD * 1000u);
   if (app.settings.ACOffLCD != 0) windows.SetTimer(window, kTimerMainsDisplayOff, app.settings.ACOffLCD * 1000u);
-  if (app.settings.DebugOn) LogLine(u"SetAllTimer");
 }
 
 void KillAllTimer(AppState& app) {

@@ -32,5 +32,7 @@ inline constexpr uint32_t kTimerDisplayRotation = 1050;
 void SetAllTimer(AppState& app);
 // Stops 1029, 1031, 1036 and 1037; logs "KillAllTimer".
 void KillAllTimer(AppState& app);
+// After user activity: 1036 and 1037 start again from their full periods, by SetAllTimer's rules.
+void RestartDisplayOffTimers(AppState& app);
 
 }  // namespace mivo

@@ -11,6 +11,9 @@ enum StatusSlot : uint8_t { kRingerSlot = 0, kBluetoothSlot = 1, kWifiSlot = 2, 
 
 struct StatusState {
   std::array<uint8_t, 5> StatusIcons{};
+  uint8_t signalBars = 0;    // 0..5
+  uint8_t networkType = 0;   // 0..7: the highest bit of the cellular system in use
+  uint8_t externalPower = 0;  // 0 on battery, 1 on external power and charging, 2 on external power and full
 
   bool BluetoothOn() const { return StatusIcons[kBluetoothSlot] != 0; }
   bool HeadsetConnected() const { return StatusIcons[kHeadsetSlot] != 0; }
