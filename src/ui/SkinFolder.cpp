@@ -11,17 +11,6 @@ namespace mivo {
 
 namespace {
 
-bool EndsInPng(std::u16string_view name) {
-  if (name.size() < 4) return false;
-  std::u16string_view tail = name.substr(name.size() - 4);
-  for (size_t i = 0; i < 4; ++i) {
-    char16_t c = tail[i];
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-    if (c != u".png"[i]) return false;
-  }
-  return true;
-}
-
 bool ReadHostFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes) {
   std::error_code error;
   const uintmax_t size = std::filesystem::file_size(file, error);
@@ -78,7 +67,7 @@ bool SkinFolder::Load(PictureContext& context, Surface& surface, std::u16string_
   } else {
     std::vector<uint8_t> bytes;
     loaded = ReadHostFile(HostPath(name), bytes) &&
-             LoadPictureFromBytes(context, surface, bytes, EndsInPng(name), fitMode, boxW, boxH);
+             LoadPictureFromBytes(context, surface, bytes, HasPngName(name), fitMode, boxW, boxH);
   }
   if (!loaded) surface.MarkEmpty();
   return loaded;
