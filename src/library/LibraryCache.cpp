@@ -1,0 +1,181 @@
+#include "library/LibraryCache.h"
+
+#include "app/DebugLog.h"
+#include "library/CacheRecords.h"
+#include "library/PathHelpers.h"
+#include "library/WaitCursor.h"
+#include "platform/Format.h"
+
+namespace mivo {
+
+namespace {
+
+using platform::DeviceFileSystem;
+
+// Every record costs at least its 2-byte length, so no list needs more room than this.
+size_t EntriesAtMost(std::string_view bytes, size_t recordBytes) { return bytes.size() / recordBytes; }
+
+std::u16string ProgramFile(std::u16string_view programFolder, std::u16string_view name) {
+  return platform::FormatString(260, u"%s\\%s", programFolder, name);
+}
+
+std::string ReadProgramFile(const DeviceFileSystem& files, std::u16string_view programFolder,
+                            std::u16string_view name) {
+  platform::BufferedFile file = files.OpenFile(ProgramFile(programFolder, name), "rb");
+  return file.ReadToEnd().value_or(std::string());
+}
+
+// Calls `take` for each record as the count (or, at its maximum, the rest of the file) gives them.
+template <class ReadRecord, class Take>
+void ReadCountedRecords(CacheReader& reader, ReadRecord readRecord, Take take) {
+  const std::optional<uint32_t> count = reader.BigEndian16();
+  if (!count) return;
+  const size_t wanted = RecordsToRead(*count, kMaxCount16);
+  for (size_t i = 0; i < wanted; ++i) {
+    auto record = readRecord(reader);
+    if (!record) return;
+    take(std::move(*record));
+  }
+}
+
+std::optional<QueueEntry> ReadPlayListRecord(CacheReader& reader) {
+  const std::optional<uint32_t> identity = reader.BigEndian16();
+  if (!identity) return std::nullopt;
+  std::optional<std::u16string> path = reader.PathRecord();
+  if (!path) return std::nullopt;
+  return QueueEntry{.path = std::move(*path), .playMark = 0, .playIdentity = static_cast<int32_t>(*identity)};
+}
+
+void StartQueue(PlayQueueState& queue, std::vector<QueueEntry> entries, bool subList) {
+  queue.entries = std::move(entries);
+  queue.currentIndex = 0;
+  queue.subListMode = subList;
+}
+
+void ReplaceOrDelete(DeviceFileSystem& files, const std::u16string& path, const std::string* bytes) {
+  if (bytes != nullptr) {
+    files.ReplaceFile(path, std::string_view(*bytes));
+  } else {
+    files.Delete(path);
+  }
+}
+
+}  // namespace
+
+std::string EncodePathList(const std::vector<std::u16string>& paths) {
+  CacheWriter writer;
+  writer.Reserve(2 + paths.size() * 128);
+  writer.Count16(paths.size());
+  for (const std::u16string& path : paths) writer.PathRecord(path);
+  return writer.Bytes();
+}
+
+std::vector<std::u16string> ParsePathList(std::string_view bytes) {
+  std::vector<std::u16string> paths;
+  paths.reserve(EntriesAtMost(bytes, 2));
+  CacheReader reader(bytes);
+  ReadCountedRecords(
+      reader, [](CacheReader& r) { return r.PathRecord(); },
+      [&paths](std::u16string path) { paths.push_back(std::move(path)); });
+  return paths;
+}
+
+std::string EncodePlayList(const std::vector<QueueEntry>& entries) {
+  CacheWriter writer;
+  writer.Reserve(2 + entries.size() * 130);
+  writer.Count16(entries.size());
+  for (const QueueEntry& entry : entries) {
+    writer.BigEndian16(static_cast<uint32_t>(entry.playIdentity) & 0xFFFF);
+    writer.PathRecord(entry.path);
+  }
+  return writer.Bytes();
+}
+
+std::string EncodeSongsAsPlayList(const std::vector<std::u16string>& songs) {
+  CacheWriter writer;
+  writer.Reserve(2 + songs.size() * 130);
+  writer.Count16(songs.size());
+  for (const std::u16string& song : songs) {
+    writer.BigEndian16(0);
+    writer.PathRecord(song);
+  }
+  return writer.Bytes();
+}
+
+std::vector<QueueEntry> ParsePlayList(std::string_view bytes) {
+  std::vector<QueueEntry> entries;
+  entries.reserve(EntriesAtMost(bytes, 4));
+  CacheReader reader(bytes);
+  ReadCountedRecords(reader, ReadPlayListRecord,
+                     [&entries](QueueEntry entry) { entries.push_back(std::move(entry)); });
+  return entries;
+}
+
+void DeriveAlbumFolders(const std::vector<std::u16string>& songs, std::vector<RowEntry>& albumFolders) {
+  std::u16string_view previous;
+  bool first = true;
+  for (const std::u16string& song : songs) {
+    const std::u16string_view folder = FolderOf(song);
+    // A whole comparison: a folder whose name merely begins like the previous one is an album too.
+    if (first || folder != previous) albumFolders.push_back(RowEntry{.text = std::u16string(folder)});
+    previous = folder;
+    first = false;
+  }
+}
+
+void ReadBrowsePlayList(LibraryState& library, const DeviceFileSystem& files, std::u16string_view programFolder) {
+  const std::u16string path = ProgramFile(programFolder, u"mivo.bpt");
+  if (!files.Exists(path)) return;
+  WaitCursor wait(library.hooks);
+  library.PlaylistFiles = ParsePathList(ReadProgramFile(files, programFolder, u"mivo.bpt"));
+  DebugLine(u"ReadBrowsePlayList %d", library.PlaylistCount());
+}
+
+void ReadBrowseList(LibraryState& library, const DeviceFileSystem& files, std::u16string_view programFolder) {
+  WaitCursor wait(library.hooks);
+  library.LibrarySongs = ParsePathList(ReadProgramFile(files, programFolder, u"mivo.blt"));
+  library.AlbumFolders.clear();
+  DeriveAlbumFolders(library.LibrarySongs, library.AlbumFolders);
+  DebugLine(u"ReadBrowseList %d %d", library.SongCount(), library.AlbumCount());
+}
+
+void ReadPlayList(PlayQueueState& queue, const LibraryHooks& hooks, const DeviceFileSystem& files,
+                  std::u16string_view programFolder) {
+  WaitCursor wait(hooks);
+  StartQueue(queue, ParsePlayList(ReadProgramFile(files, programFolder, u"mivo.plt")), true);
+  DebugLine(u"ReadPlayList %d", queue.entries.size());
+}
+
+void ReadMasterPlayList(LibraryState& library, PlayQueueState& queue, const DeviceFileSystem& files,
+                        std::u16string_view programFolder) {
+  WaitCursor wait(library.hooks);
+  StartQueue(queue, ParsePlayList(ReadProgramFile(files, programFolder, u"mivo.plt")), false);
+  library.LibrarySongs.clear();
+  library.LibrarySongs.reserve(queue.entries.size());
+  for (const QueueEntry& entry : queue.entries) library.LibrarySongs.push_back(entry.path);
+  library.AlbumFolders.clear();
+  DeriveAlbumFolders(library.LibrarySongs, library.AlbumFolders);
+  DebugLine(u"ReadMasterPlayList %d %d", library.SongCount(), library.AlbumCount());
+}
+
+void WriteLibraryCache(const LibraryState& library, const PlayQueueState& queue, bool songStarted,
+                       DeviceFileSystem& files, std::u16string_view programFolder) {
+  std::string bytes;
+  const bool hasPlaylists = library.PlaylistCount() != 0;
+  if (hasPlaylists) bytes = EncodePathList(library.PlaylistFiles);
+  ReplaceOrDelete(files, ProgramFile(programFolder, u"mivo.bpt"), hasPlaylists ? &bytes : nullptr);
+
+  const std::u16string browseList = ProgramFile(programFolder, u"mivo.blt");
+  const std::u16string playList = ProgramFile(programFolder, u"mivo.plt");
+  if (songStarted) {
+    if (queue.subListMode) bytes = EncodePathList(library.LibrarySongs);
+    ReplaceOrDelete(files, browseList, queue.subListMode ? &bytes : nullptr);
+    files.ReplaceFile(playList, std::string_view(EncodePlayList(queue.entries)));
+    return;
+  }
+  files.Delete(browseList);
+  if (library.LibrarySongs.empty()) return;
+  files.ReplaceFile(playList, std::string_view(EncodeSongsAsPlayList(library.LibrarySongs)));
+}
+
+}  // namespace mivo
