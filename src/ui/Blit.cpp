@@ -1,24 +1,21 @@
 #include "ui/Blit.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <limits>
-#include <optional>
 
+#include "ui/AreaWalk.h"
 #include "ui/PixelRuns.h"
 
 namespace mivo {
 
 namespace {
 
-// Where logical pixels live: logical (x, y) is origin + x × xStep + y × yStep.
-struct Canvas {
-  uint16_t* origin;
-  ptrdiff_t xStep;
-  ptrdiff_t yStep;
-  int width;
-  int height;
-};
+using walk::Area;
+using walk::Canvas;
+using walk::Clip;
+using walk::CopyRule;
+using walk::KeyCopyRule;
+using walk::SourceView;
+using walk::Walk;
 
 Canvas CanvasOf(Display& display) {
   return {display.backBuffer().data() + display.logicalOrigin(), display.logicalXStep(), display.logicalYStep(),
@@ -27,107 +24,6 @@ Canvas CanvasOf(Display& display) {
 
 Canvas CanvasOf(Surface& surface) {
   return {surface.pixels().data(), 1, surface.width(), surface.width(), surface.height()};
-}
-
-// Source pixel (i, j) of an area is pixels[(srcY + j) × rowStep + (srcX + i) × columnStep]; a
-// stretched strip has column step 0.
-struct SourceView {
-  const uint16_t* pixels;
-  const uint8_t* coverage;  // null when the rule does not weigh by coverage
-  ptrdiff_t rowStep;
-  ptrdiff_t columnStep;
-};
-
-struct Area {
-  int dstX;
-  int dstY;
-  int srcX;
-  int srcY;
-  int width;
-  int height;
-};
-
-// Cuts one axis to the source and the destination; false when nothing is left.
-bool ClipAxis(int64_t& dst, int64_t& src, int64_t& length, int64_t srcLimit, int64_t dstLimit) {
-  if (src < 0) {
-    dst -= src;
-    length += src;
-    src = 0;
-  }
-  if (dst < 0) {
-    src -= dst;
-    length += dst;
-    dst = 0;
-  }
-  length = std::min({length, srcLimit - src, dstLimit - dst});
-  return length > 0;
-}
-
-std::optional<Area> Clip(int x, int y, int w, int h, int srcX, int srcY, int64_t srcWidth, int64_t srcHeight,
-                         const Canvas& canvas) {
-  int64_t dstX = x, dstY = y, fromX = srcX, fromY = srcY, width = w, height = h;
-  if (!ClipAxis(dstX, fromX, width, srcWidth, canvas.width)) return std::nullopt;
-  if (!ClipAxis(dstY, fromY, height, srcHeight, canvas.height)) return std::nullopt;
-  return Area{static_cast<int>(dstX), static_cast<int>(dstY), static_cast<int>(fromX),
-              static_cast<int>(fromY), static_cast<int>(width), static_cast<int>(height)};
-}
-
-// A rule draws a run of count source pixels onto count contiguous destination pixels.
-constexpr size_t kGatherChunk = 256;
-
-template <typename Rule>
-void DrawRun(const Rule& rule, uint16_t* dst, const uint16_t* src, const uint8_t* coverage, ptrdiff_t step,
-             size_t count) {
-  if (step == 1) {
-    rule(dst, src, coverage, count);
-    return;
-  }
-  // The source runs across the destination's rows (a turned screen) or backwards: gather it.
-  uint16_t pixels[kGatherChunk];
-  uint8_t weights[kGatherChunk];
-  for (size_t done = 0; done < count; done += kGatherChunk) {
-    const size_t n = std::min(kGatherChunk, count - done);
-    const ptrdiff_t start = static_cast<ptrdiff_t>(done) * step;
-    for (size_t k = 0; k < n; ++k) pixels[k] = src[start + static_cast<ptrdiff_t>(k) * step];
-    if (coverage != nullptr) {
-      for (size_t k = 0; k < n; ++k) weights[k] = coverage[start + static_cast<ptrdiff_t>(k) * step];
-    }
-    rule(dst + done, pixels, coverage != nullptr ? weights : nullptr, n);
-  }
-}
-
-// Visits the area as runs that are contiguous and ascending in the destination, whichever way the
-// canvas is turned, so that the rules always work on plain arrays.
-template <typename Rule>
-void Walk(const Canvas& canvas, const SourceView& source, const Area& area, const Rule& rule) {
-  auto dstAt = [&](ptrdiff_t i, ptrdiff_t j) {
-    return canvas.origin + (area.dstX + i) * canvas.xStep + (area.dstY + j) * canvas.yStep;
-  };
-  auto offsetAt = [&](ptrdiff_t i, ptrdiff_t j) {
-    return (area.srcY + j) * source.rowStep + (area.srcX + i) * source.columnStep;
-  };
-  auto run = [&](uint16_t* dst, ptrdiff_t offset, ptrdiff_t step, size_t count) {
-    DrawRun(rule, dst, source.pixels + offset, source.coverage ? source.coverage + offset : nullptr, step, count);
-  };
-  const ptrdiff_t w = area.width, h = area.height;
-  if (canvas.xStep == 1 || canvas.xStep == -1) {
-    const bool right = canvas.xStep == 1;
-    for (ptrdiff_t j = 0; j < h; ++j) {
-      const ptrdiff_t i = right ? 0 : w - 1;
-      run(dstAt(i, j), offsetAt(i, j), right ? source.columnStep : -source.columnStep, static_cast<size_t>(w));
-    }
-  } else if (canvas.yStep == 1 || canvas.yStep == -1) {
-    // A turned screen: logical columns are physical rows.
-    const bool down = canvas.yStep == 1;
-    for (ptrdiff_t i = 0; i < w; ++i) {
-      const ptrdiff_t j = down ? 0 : h - 1;
-      run(dstAt(i, j), offsetAt(i, j), down ? source.rowStep : -source.rowStep, static_cast<size_t>(h));
-    }
-  } else {
-    for (ptrdiff_t j = 0; j < h; ++j) {
-      for (ptrdiff_t i = 0; i < w; ++i) run(dstAt(i, j), offsetAt(i, j), 1, 1);
-    }
-  }
 }
 
 enum class RuleKind { kNothing, kCopy, kBlend, kKeyCopy, kKeyBlend, kCover, kCoverKey };
@@ -167,15 +63,13 @@ void Draw(const Canvas& canvas, SourceView source, const Area& area, const RuleC
     case RuleKind::kNothing:
       return;
     case RuleKind::kCopy:
-      return Walk(canvas, source, area,
-                  [](uint16_t* d, const uint16_t* s, const uint8_t*, size_t n) { runs::Copy(d, s, n); });
+      return Walk(canvas, source, area, CopyRule{});
     case RuleKind::kBlend:
       return Walk(canvas, source, area, [=](uint16_t* d, const uint16_t* s, const uint8_t*, size_t n) {
         runs::Blend(format, d, s, n, weight);
       });
     case RuleKind::kKeyCopy:
-      return Walk(canvas, source, area,
-                  [=](uint16_t* d, const uint16_t* s, const uint8_t*, size_t n) { runs::KeyCopy(d, s, n, key); });
+      return Walk(canvas, source, area, KeyCopyRule{key});
     case RuleKind::kKeyBlend:
       return Walk(canvas, source, area, [=](uint16_t* d, const uint16_t* s, const uint8_t*, size_t n) {
         runs::KeyBlend(format, d, s, n, key, weight);
@@ -208,7 +102,7 @@ void DrawKeepingCoverage(PixelFormat format, Surface& dst, const Surface& src, c
     for (int i = 0; i < area.width; ++i) {
       uint32_t weight = alpha;
       if (sourceCoverage) {
-        weight = (sc[i] * alpha) >> 5;
+        weight = CoverageWeight(sc[i], alpha);
       } else if (s[i] == key) {
         weight = 0;
       }
@@ -248,7 +142,7 @@ bool StretchColumn(Display& display, const Surface& src, int x, int y, int w, in
   if (!src.HasCoverage()) {
     rule = UniformRule(mode, alphaWeight, key);
   } else if (IsListedMode(mode)) {
-    const uint32_t weight = (src.coverage()[static_cast<size_t>(area->srcY) * src.width()] * alphaWeight) >> 5;
+    const uint32_t weight = CoverageWeight(src.coverage()[static_cast<size_t>(area->srcY) * src.width()], alphaWeight);
     rule = UniformRule(mode == BLIT_COVERKEY ? BLIT_KEY : BLIT_BLEND, weight, key);
   }
   Draw(canvas, {src.pixels().data(), nullptr, src.width(), 0}, *area, rule, display.pixelFormat());

@@ -39,7 +39,7 @@ struct PixelFormat {
   }
 
   // The channels as they sit in a pixel: red and blue 5 bits, green 5 or 6 bits.
-  constexpr uint32_t Red(uint16_t pixel) const { return pixel >> redShift; }
+  constexpr uint32_t Red(uint16_t pixel) const { return (pixel >> redShift) & 0x1Fu; }
   constexpr uint32_t Green(uint16_t pixel) const { return (pixel & greenMask) >> 5; }
   constexpr uint32_t Blue(uint16_t pixel) const { return pixel & 0x1Fu; }
   constexpr uint16_t FromChannels(uint32_t red, uint32_t green, uint32_t blue) const {
@@ -56,6 +56,12 @@ inline constexpr PixelFormat kRgb555{15, 10, 3, 0x01F07C1Fu, 0x03E0, 64, 0x00021
 inline constexpr int kOpaque = 32;
 constexpr uint32_t ClampWeight(int alpha) {
   return alpha <= 0 ? 0u : (alpha >= kOpaque ? static_cast<uint32_t>(kOpaque) : static_cast<uint32_t>(alpha));
+}
+
+// The weight of a pixel with this coverage drawn at this alpha (0..32); coverage above 32, which only
+// damaged data has, counts as 32.
+constexpr uint32_t CoverageWeight(uint8_t coverage, uint32_t alpha) {
+  return ((coverage < kOpaque ? coverage : static_cast<uint32_t>(kOpaque)) * alpha) >> 5;
 }
 
 }  // namespace mivo

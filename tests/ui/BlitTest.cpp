@@ -126,7 +126,8 @@ TEST(BlitTest, QuarterTurnPutsLogicalOriginBottomLeftWithXRunningUp) {
 // A turned screen must show exactly what an unturned screen of the logical size shows.
 class RotatedBlitTest : public ::testing::TestWithParam<int> {
  protected:
-  static constexpr int kWidth = 300, kHeight = 7;  // long enough to cross the gather chunks
+  // Big enough for several bands of rows and blocks of columns, with ragged edges, either way up.
+  static constexpr int kWidth = 150, kHeight = 140;
 
   void SetUp() override {
     turned_ = MakeDisplay(kWidth, kHeight, kRgb565, GetParam());
@@ -166,7 +167,7 @@ class RotatedBlitTest : public ::testing::TestWithParam<int> {
 TEST_P(RotatedBlitTest, BlitsMatchTheUnturnedScreen) {
   for (const bool coverage : {false, true}) {
     for (const uint32_t mode : {SRCCOPY, BLIT_BLEND, BLIT_KEY, BLIT_COVERKEY}) {
-      const Surface src = RandomPicture(290, 9, coverage);
+      const Surface src = RandomPicture(160, 170, coverage);
       const std::string what = "mode " + std::to_string(mode) + (coverage ? " with coverage" : "");
       Blit(turned_, src, -3, -2, 0, 0, 1, 0, mode, 20);
       Blit(flat_, src, -3, -2, 0, 0, 1, 0, mode, 20);
