@@ -2,17 +2,18 @@
 // turned a quarter, and the flat album flow's warp of a 200 × 200 cover, each beside memcpy of the
 // same bytes. Goals: a copy within 1.2 times memcpy, blends within 4 times, a turned screen within
 // 2 times the upright one.
+#include "ui/Blit.h"
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "ui/Blit.h"
 #include "ui/Warp.h"
 
 namespace {

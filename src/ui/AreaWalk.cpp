@@ -29,7 +29,7 @@ std::optional<Area> Clip(int x, int y, int w, int h, int srcX, int srcY, int64_t
   int64_t dstX = x, dstY = y, fromX = srcX, fromY = srcY, width = w, height = h;
   if (!ClipAxis(dstX, fromX, width, srcWidth, canvas.width)) return std::nullopt;
   if (!ClipAxis(dstY, fromY, height, srcHeight, canvas.height)) return std::nullopt;
-  return Area{static_cast<int>(dstX), static_cast<int>(dstY), static_cast<int>(fromX),
+  return Area{static_cast<int>(dstX),  static_cast<int>(dstY),  static_cast<int>(fromX),
               static_cast<int>(fromY), static_cast<int>(width), static_cast<int>(height)};
 }
 

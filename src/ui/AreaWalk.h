@@ -50,7 +50,7 @@ constexpr size_t kGatherChunk = 256;
 
 template <typename Rule>
 inline void DrawRun(const Rule& rule, uint16_t* dst, const uint16_t* src, const uint8_t* coverage, ptrdiff_t step,
-             size_t count) {
+                    size_t count) {
   if (step == 1) {
     rule(dst, src, coverage, count);
     return;
@@ -114,7 +114,7 @@ struct KeyCopyRule {
 
 template <typename Rule>
 inline bool GatherStraightToScreen(const AreaMap& map, const Rule& rule, const uint16_t* from, ColumnBlock block,
-                            uint16_t* firstRun) {
+                                   uint16_t* firstRun) {
   if constexpr (std::is_same_v<Rule, CopyRule> || std::is_same_v<Rule, KeyCopyRule>) {
     if (map.source.columnStep == 0) return false;
     block.outStep = map.canvas.xStep;

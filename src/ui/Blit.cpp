@@ -54,8 +54,7 @@ RuleChoice CoverageRule(uint32_t mode, uint32_t alpha, uint16_t key) {
 
 bool UsesCoverage(RuleKind kind) { return kind == RuleKind::kCover || kind == RuleKind::kCoverKey; }
 
-void Draw(const Canvas& canvas, SourceView source, const Area& area, const RuleChoice& choice,
-          PixelFormat format) {
+void Draw(const Canvas& canvas, SourceView source, const Area& area, const RuleChoice& choice, PixelFormat format) {
   if (!UsesCoverage(choice.kind)) source.coverage = nullptr;
   const uint32_t weight = choice.weight;
   const uint16_t key = choice.key;
@@ -119,8 +118,8 @@ bool Blit(Display& display, const Surface& src, int x, int y, int w, int h, int 
           int alpha) {
   if (!src.HasPixels()) return false;
   const Canvas canvas = CanvasOf(display);
-  const auto area = Clip(x, y, w == 0 ? src.width() : w, h == 0 ? src.height() : h, srcX, srcY, src.width(),
-                         src.height(), canvas);
+  const auto area =
+      Clip(x, y, w == 0 ? src.width() : w, h == 0 ? src.height() : h, srcX, srcY, src.width(), src.height(), canvas);
   if (!area) return true;
   const uint32_t weight = ClampWeight(alpha);
   const uint16_t key = src.pixels()[0];
@@ -133,8 +132,8 @@ bool StretchColumn(Display& display, const Surface& src, int x, int y, int w, in
   if (!src.HasPixels()) return false;
   const Canvas canvas = CanvasOf(display);
   // The strip is as wide as it is asked to be; only its rows limit the height.
-  const auto area = Clip(x, y, w, h == 0 ? src.height() : h, 0, 0, std::numeric_limits<int>::max(),
-                         src.height(), canvas);
+  const auto area =
+      Clip(x, y, w, h == 0 ? src.height() : h, 0, 0, std::numeric_limits<int>::max(), src.height(), canvas);
   if (!area) return true;
   const uint32_t alphaWeight = ClampWeight(alpha);
   const uint16_t key = src.pixels()[0];
@@ -149,16 +148,16 @@ bool StretchColumn(Display& display, const Surface& src, int x, int y, int w, in
   return true;
 }
 
-bool BlitToSurface(PixelFormat format, Surface& dst, const Surface& src, int x, int y, int w, int h, int srcX,
-                   int srcY, uint32_t mode, int alpha) {
+bool BlitToSurface(PixelFormat format, Surface& dst, const Surface& src, int x, int y, int w, int h, int srcX, int srcY,
+                   uint32_t mode, int alpha) {
   if (!src.HasPixels()) return false;
   if (&dst == &src) {
     const Surface copy = src;
     return BlitToSurface(format, dst, copy, x, y, w, h, srcX, srcY, mode, alpha);
   }
   const Canvas canvas = CanvasOf(dst);
-  const auto area = Clip(x, y, w == 0 ? src.width() : w, h == 0 ? src.height() : h, srcX, srcY, src.width(),
-                         src.height(), canvas);
+  const auto area =
+      Clip(x, y, w == 0 ? src.width() : w, h == 0 ? src.height() : h, srcX, srcY, src.width(), src.height(), canvas);
   if (!area || !IsListedMode(mode)) return true;
   const uint32_t weight = ClampWeight(alpha);
   if (dst.HasCoverage()) {

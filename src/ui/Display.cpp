@@ -10,8 +10,8 @@
 namespace mivo {
 
 bool Display::SetUpBackBuffer(int width, int height, PixelFormat format) {
-  const uint64_t bytes = static_cast<uint64_t>(std::max(width, 0)) * static_cast<uint64_t>(std::max(height, 0)) *
-                         sizeof(uint16_t);
+  const uint64_t bytes =
+      static_cast<uint64_t>(std::max(width, 0)) * static_cast<uint64_t>(std::max(height, 0)) * sizeof(uint16_t);
   if (width <= 0 || height <= 0 || bytes > kMaxSurfaceBytes) {
     lastError_ = kErrorNoBackBufferMemory;
     return false;
@@ -74,23 +74,18 @@ void Display::Clear(uint8_t value) {
   if (!backBuffer_.empty()) std::memset(backBuffer_.data(), value, byteSize());
 }
 
-std::optional<Brush> Display::SelectBrush(const Brush* brush) {
-  if (brush == nullptr) {
+std::optional<Brush> Display::Select(std::optional<Brush>& slot, const Brush* object, uint32_t kind) {
+  if (object == nullptr) {
     lastError_ = kErrorNullObject;
     return std::nullopt;
   }
-  if (brush->kind != kBrushKind) return std::nullopt;
-  return std::exchange(brush_, *brush);
+  if (object->kind != kind) return std::nullopt;
+  return std::exchange(slot, *object);
 }
 
-std::optional<Pen> Display::SelectPen(const Pen* pen) {
-  if (pen == nullptr) {
-    lastError_ = kErrorNullObject;
-    return std::nullopt;
-  }
-  if (pen->kind != kPenKind) return std::nullopt;
-  return std::exchange(pen_, *pen);
-}
+std::optional<Brush> Display::SelectBrush(const Brush* brush) { return Select(brush_, brush, kBrushKind); }
+
+std::optional<Pen> Display::SelectPen(const Pen* pen) { return Select(pen_, pen, kPenKind); }
 
 bool Display::Present() {
   if (suspended_) {

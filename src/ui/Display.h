@@ -86,9 +86,7 @@ class Display {
                                            y * logicalYStep_)];
   }
 
-  uint16_t MakeColour(uint8_t red, uint8_t green, uint8_t blue) const {
-    return format_.MakeColour(red, green, blue);
-  }
+  uint16_t MakeColour(uint8_t red, uint8_t green, uint8_t blue) const { return format_.MakeColour(red, green, blue); }
   // Every byte of the back buffer becomes value.
   void Clear(uint8_t value);
 
@@ -111,6 +109,8 @@ class Display {
   void SetLastError(int error) { lastError_ = error; }
 
  private:
+  std::optional<Brush> Select(std::optional<Brush>& slot, const Brush* object, uint32_t kind);
+
   PixelFormat format_ = kRgb565;
   int width_ = 0;
   int height_ = 0;

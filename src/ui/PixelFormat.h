@@ -19,9 +19,7 @@ struct PixelFormat {
   uint32_t decodeFormat;  // the picture decoder's name for this layout
 
   constexpr uint32_t Expand(uint32_t pixel) const { return (pixel | (pixel << foldShift)) & expandMask; }
-  constexpr uint16_t Fold(uint32_t expanded) const {
-    return static_cast<uint16_t>(expanded | (expanded >> foldShift));
-  }
+  constexpr uint16_t Fold(uint32_t expanded) const { return static_cast<uint16_t>(expanded | (expanded >> foldShift)); }
 
   // Source over destination with a weight of 0..32: 32 gives the source exactly, 0 the destination.
   // The arithmetic is unsigned and wraps on purpose.

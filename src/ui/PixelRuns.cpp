@@ -93,8 +93,10 @@ void Fill(uint16_t* dst, size_t count, uint16_t colour) { std::fill_n(dst, count
 // other layout) to the per-pixel formula.
 #define MIVO_LANES_BODY [&](auto blend) __attribute__((always_inline))
 
-MIVO_PIXEL_LOOP
-void Blend(const PixelFormat& format, uint16_t* dst, const uint16_t* src, size_t count, uint32_t weight) {
+// Source over destination with one weight; keyed, pixels equal to key keep their destination.
+template <bool Keyed>
+MIVO_LANES_INLINE void BlendRun(const PixelFormat& format, uint16_t* dst, const uint16_t* src, size_t count,
+                                uint16_t key, uint32_t weight) {
   size_t i = 0;
   WithBlend(format, MIVO_LANES_BODY {
     Lanes w, s, d;
@@ -102,11 +104,60 @@ void Blend(const PixelFormat& format, uint16_t* dst, const uint16_t* src, size_t
     for (; i + kLanes <= count; i += kLanes) {
       Load(s, src + i);
       Load(d, dst + i);
+      Lanes blended = d;
+      blend.Over(blended, s, w);
+      if constexpr (Keyed) {
+        const auto keep = reinterpret_cast<Lanes>(s == key);
+        blended = (d & keep) | (blended & ~keep);
+      }
+      Store(dst + i, blended);
+    }
+  });
+  for (; i < count; ++i) dst[i] = Keyed && src[i] == key ? dst[i] : format.Blend(src[i], dst[i], weight);
+}
+
+// Source over destination weighted pixel by pixel by coverage; keyed, key pixels get weight 0.
+template <bool Keyed>
+MIVO_LANES_INLINE void CoverRun(const PixelFormat& format, uint16_t* dst, const uint16_t* src,
+                                const uint8_t* coverage, size_t count, uint32_t alpha, uint16_t key) {
+  size_t i = 0;
+  WithBlend(format, MIVO_LANES_BODY {
+    Lanes w, s, d;
+    for (; i + kLanes <= count; i += kLanes) {
+      LoadCoverageWeights(w, coverage + i, alpha);
+      Load(s, src + i);
+      Load(d, dst + i);
+      if constexpr (Keyed) w &= ~reinterpret_cast<Lanes>(s == key);
       blend.Over(d, s, w);
       Store(dst + i, d);
     }
   });
-  for (; i < count; ++i) dst[i] = format.Blend(src[i], dst[i], weight);
+  for (; i < count; ++i) {
+    dst[i] = format.Blend(src[i], dst[i], Keyed && src[i] == key ? 0 : CoverageWeight(coverage[i], alpha));
+  }
+}
+
+MIVO_PIXEL_LOOP
+void Blend(const PixelFormat& format, uint16_t* dst, const uint16_t* src, size_t count, uint32_t weight) {
+  BlendRun<false>(format, dst, src, count, 0, weight);
+}
+
+MIVO_PIXEL_LOOP
+void KeyBlend(const PixelFormat& format, uint16_t* dst, const uint16_t* src, size_t count, uint16_t key,
+              uint32_t weight) {
+  BlendRun<true>(format, dst, src, count, key, weight);
+}
+
+MIVO_PIXEL_LOOP
+void Cover(const PixelFormat& format, uint16_t* dst, const uint16_t* src, const uint8_t* coverage, size_t count,
+           uint32_t alpha) {
+  CoverRun<false>(format, dst, src, coverage, count, alpha, 0);
+}
+
+MIVO_PIXEL_LOOP
+void CoverKey(const PixelFormat& format, uint16_t* dst, const uint16_t* src, const uint8_t* coverage,
+              size_t count, uint32_t alpha, uint16_t key) {
+  CoverRun<true>(format, dst, src, coverage, count, alpha, key);
 }
 
 MIVO_PIXEL_LOOP
@@ -137,63 +188,6 @@ void KeyCopy(uint16_t* dst, const uint16_t* src, size_t count, uint16_t key) {
     Store(dst + i, d);
   }
   for (; i < count; ++i) dst[i] = src[i] == key ? dst[i] : src[i];
-}
-
-MIVO_PIXEL_LOOP
-void KeyBlend(const PixelFormat& format, uint16_t* dst, const uint16_t* src, size_t count, uint16_t key,
-              uint32_t weight) {
-  size_t i = 0;
-  WithBlend(format, MIVO_LANES_BODY {
-    Lanes w, s, d;
-    Splat(w, weight);
-    for (; i + kLanes <= count; i += kLanes) {
-      Load(s, src + i);
-      Load(d, dst + i);
-      const auto keep = reinterpret_cast<Lanes>(s == key);
-      Lanes blended = d;
-      blend.Over(blended, s, w);
-      d = (d & keep) | (blended & ~keep);
-      Store(dst + i, d);
-    }
-  });
-  for (; i < count; ++i) dst[i] = src[i] == key ? dst[i] : format.Blend(src[i], dst[i], weight);
-}
-
-MIVO_PIXEL_LOOP
-void Cover(const PixelFormat& format, uint16_t* dst, const uint16_t* src, const uint8_t* coverage, size_t count,
-           uint32_t alpha) {
-  size_t i = 0;
-  WithBlend(format, MIVO_LANES_BODY {
-    Lanes w, s, d;
-    for (; i + kLanes <= count; i += kLanes) {
-      LoadCoverageWeights(w, coverage + i, alpha);
-      Load(s, src + i);
-      Load(d, dst + i);
-      blend.Over(d, s, w);
-      Store(dst + i, d);
-    }
-  });
-  for (; i < count; ++i) dst[i] = format.Blend(src[i], dst[i], CoverageWeight(coverage[i], alpha));
-}
-
-MIVO_PIXEL_LOOP
-void CoverKey(const PixelFormat& format, uint16_t* dst, const uint16_t* src, const uint8_t* coverage,
-              size_t count, uint32_t alpha, uint16_t key) {
-  size_t i = 0;
-  WithBlend(format, MIVO_LANES_BODY {
-    Lanes w, s, d;
-    for (; i + kLanes <= count; i += kLanes) {
-      LoadCoverageWeights(w, coverage + i, alpha);
-      Load(s, src + i);
-      Load(d, dst + i);
-      w &= ~reinterpret_cast<Lanes>(s == key);
-      blend.Over(d, s, w);
-      Store(dst + i, d);
-    }
-  });
-  for (; i < count; ++i) {
-    dst[i] = format.Blend(src[i], dst[i], src[i] == key ? 0 : CoverageWeight(coverage[i], alpha));
-  }
 }
 
 // Darkening by level/32 is blending towards black with weight 32 − level.

@@ -27,8 +27,8 @@ void KeyBlend(const PixelFormat& format, uint16_t* dst, const uint16_t* src, siz
 // blend covers skip, blend and copy. CoverKey also leaves key pixels alone.
 void Cover(const PixelFormat& format, uint16_t* dst, const uint16_t* src, const uint8_t* coverage, size_t count,
            uint32_t alpha);
-void CoverKey(const PixelFormat& format, uint16_t* dst, const uint16_t* src, const uint8_t* coverage,
-              size_t count, uint32_t alpha, uint16_t key);
+void CoverKey(const PixelFormat& format, uint16_t* dst, const uint16_t* src, const uint8_t* coverage, size_t count,
+              uint32_t alpha, uint16_t key);
 
 // Every pixel darkened by level/32; dst may be src.
 void Scale(const PixelFormat& format, uint16_t* dst, const uint16_t* src, size_t count, uint32_t level);

@@ -67,7 +67,8 @@ uint64_t LocalFileTimeNow() {
   localtime_r(&seconds, &local);
   const int64_t fraction =
       std::chrono::duration_cast<std::chrono::nanoseconds>(now - std::chrono::system_clock::from_time_t(seconds))
-          .count() / 100;
+          .count() /
+      100;
   return static_cast<uint64_t>((seconds + local.tm_gmtoff + kSecondsFrom1601To1970) * kFileTimeUnitsPerSecond +
                                fraction);
 }

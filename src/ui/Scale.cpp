@@ -70,8 +70,8 @@ void ScaleSmooth(PixelFormat format, Surface& dst, const Surface& src, Sampler a
       const int sx = static_cast<int>(fx >> 8);
       const int nx = std::min(sx + 1, lastX);
       const uint32_t fractionX = static_cast<uint32_t>(fx & 0xFF);
-      to[x] = MixRows(format, Mix(format, upper[sx], upper[nx], fractionX), Mix(format, lower[sx], lower[nx], fractionX),
-                      static_cast<uint32_t>(fy & 0xFF));
+      to[x] = MixRows(format, Mix(format, upper[sx], upper[nx], fractionX),
+                      Mix(format, lower[sx], lower[nx], fractionX), static_cast<uint32_t>(fy & 0xFF));
     }
   }
 }

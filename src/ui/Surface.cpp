@@ -51,9 +51,7 @@ bool Surface::Reshape(int32_t width, int32_t height, bool withCoverage) {
   const uint64_t pixelBytes = PixelBytesFor(width, height);
   if (!GrowPixels(pixelBytes)) return false;
   if (withCoverage) {
-    // A plane that exists but is empty still has to read as "has coverage".
-    const uint64_t coverageBytes = pixelBytes / sizeof(uint16_t);
-    if (!GrowCoverage(coverageBytes == 0 ? 1 : coverageBytes)) return false;
+    if (!GrowCoverage(pixelBytes / sizeof(uint16_t))) return false;
   } else {
     DropCoverage();
   }

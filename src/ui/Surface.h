@@ -45,9 +45,7 @@ class Surface {
   }
   // width × height coverage values in pixel order; empty without a coverage plane.
   std::span<uint8_t> coverage() { return {coverageStore_.data(), HasCoverage() ? pixelCount() : 0}; }
-  std::span<const uint8_t> coverage() const {
-    return {coverageStore_.data(), HasCoverage() ? pixelCount() : 0};
-  }
+  std::span<const uint8_t> coverage() const { return {coverageStore_.data(), HasCoverage() ? pixelCount() : 0}; }
   uint8_t* CoverageRow(int32_t y) {
     return coverageStore_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
   }

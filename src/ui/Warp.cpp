@@ -68,15 +68,14 @@ void WarpColumns(Surface& dst, const Surface& src, const Corners& c, int64_t row
 // Row edge + r is row edge − 1 − r darkened: the picture mirrored under its bottom edge.
 void AddReflection(PixelFormat format, Surface& dst, int edge, int rows) {
   for (int r = 0; r < rows; ++r) {
-    runs::Scale(format, dst.Row(edge + r), dst.Row(edge - 1 - r), static_cast<size_t>(dst.width()),
-                kReflectionLevel);
+    runs::Scale(format, dst.Row(edge + r), dst.Row(edge - 1 - r), static_cast<size_t>(dst.width()), kReflectionLevel);
   }
 }
 
 }  // namespace
 
-bool Warp(PixelFormat format, Surface& dst, const Surface& src, int x1, int y1, int x2, int y2, int x3, int y3,
-          int x4, int y4, uint8_t fillByte, bool reflection) {
+bool Warp(PixelFormat format, Surface& dst, const Surface& src, int x1, int y1, int x2, int y2, int x3, int y3, int x4,
+          int y4, uint8_t fillByte, bool reflection) {
   if (!src.HasPixels()) return false;
   const bool rowWise = y1 == y2 && y3 == y4;
   const bool columnWise = x1 == x3 && x2 == x4;

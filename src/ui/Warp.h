@@ -16,7 +16,7 @@ namespace mivo {
 // by column; corners with neither pair fail and leave dst untouched. With reflection, half as many
 // rows again show the picture mirrored under its bottom edge, darkened to 20/32.
 // Source and destination may be the same surface.
-bool Warp(PixelFormat format, Surface& dst, const Surface& src, int x1, int y1, int x2, int y2, int x3, int y3,
-          int x4, int y4, uint8_t fillByte, bool reflection);
+bool Warp(PixelFormat format, Surface& dst, const Surface& src, int x1, int y1, int x2, int y2, int x3, int y3, int x4,
+          int y4, uint8_t fillByte, bool reflection);
 
 }  // namespace mivo

@@ -1,11 +1,10 @@
-#include "ui/Blit.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
+#include "ui/Blit.h"
 #include "ui/SurfaceFixtures.h"
 
 namespace mivo {
@@ -73,8 +72,7 @@ TEST(BlitTest, BlackKeyLeavesEveryBlackPixelUndrawn) {
   Display display = MakeDisplay(3, 2);
   std::fill(display.backBuffer().begin(), display.backBuffer().end(), kBackground);
   ASSERT_TRUE(Blit(display, src, 0, 0, 0, 0, 0, 0, BLIT_KEY, 32));
-  EXPECT_EQ(ScreenOf(display),
-            (std::vector<uint16_t>{kBackground, 0xF800, kBackground, 0x07E0, kBackground, 0x001F}));
+  EXPECT_EQ(ScreenOf(display), (std::vector<uint16_t>{kBackground, 0xF800, kBackground, 0x07E0, kBackground, 0x001F}));
 }
 
 struct ClipCase {
@@ -212,12 +210,26 @@ TEST(StretchColumnTest, RepeatsEachStripPixelAcrossItsRow) {
       {"height cut to the strip", {}, 0, 1, 3, 0, SRCCOPY, 32, {bg, kKey, s1}},
       {"key", {}, 0, 0, 3, 0, BLIT_KEY, 32, {bg, s1, s2}},
       {"blend", {}, 0, 0, 3, 0, BLIT_BLEND, 16, {blend(kKey, 16), blend(s1, 16), blend(s2, 16)}},
-      {"one weight from the first visible coverage", {8, 32, 32, 32}, 0, 0, 3, 0, SRCCOPY, 32,
+      {"one weight from the first visible coverage",
+       {8, 32, 32, 32},
+       0,
+       0,
+       3,
+       0,
+       SRCCOPY,
+       32,
        {blend(kKey, 8), blend(s1, 8), blend(s2, 8)}},
       {"first visible pixel after skipped rows", {8, 32, 32, 32}, 0, -1, 3, 0, SRCCOPY, 32, {s1, s2, s3}},
       {"coverkey at weight 0 draws nothing", {0, 32, 32, 32}, 0, 0, 3, 0, BLIT_COVERKEY, 32, {bg, bg, bg}},
       {"coverkey skips key pixels", {32, 32, 32, 32}, 0, 0, 3, 0, BLIT_COVERKEY, 32, {bg, s1, s2}},
-      {"coverkey blends at its weight", {32, 0, 0, 0}, 0, 0, 3, 0, BLIT_COVERKEY, 16,
+      {"coverkey blends at its weight",
+       {32, 0, 0, 0},
+       0,
+       0,
+       3,
+       0,
+       BLIT_COVERKEY,
+       16,
        {bg, blend(s1, 16), blend(s2, 16)}},
       {"no width", {}, 0, 0, 0, 0, SRCCOPY, 32, {bg, bg, bg}},
       {"unlisted mode", {}, 0, 0, 3, 0, kUnlistedMode, 32, {bg, bg, bg}},

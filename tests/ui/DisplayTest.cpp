@@ -1,7 +1,6 @@
-#include "ui/Display.h"
-
 #include <gtest/gtest.h>
 
+#include "ui/Display.h"
 #include "ui/SurfaceFixtures.h"
 
 namespace mivo {

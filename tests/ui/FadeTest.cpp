@@ -1,7 +1,6 @@
-#include "ui/Fade.h"
-
 #include <gtest/gtest.h>
 
+#include "ui/Fade.h"
 #include "ui/SurfaceFixtures.h"
 
 namespace mivo {
@@ -94,7 +93,8 @@ TEST_F(FadeTest, DarkenAndShowDimmed) {
 
   // A surface smaller than the screen reaches only as far as it goes.
   ASSERT_TRUE(ShowDimmed(display_, test::MakeSurface(1, 1, {0x0001}), 32));
-  EXPECT_EQ(test::ScreenOf(display_), (std::vector<uint16_t>{0x0001, Scaled(kPicture, 10)[1], Scaled(kPicture, 10)[2]}));
+  EXPECT_EQ(test::ScreenOf(display_),
+            (std::vector<uint16_t>{0x0001, Scaled(kPicture, 10)[1], Scaled(kPicture, 10)[2]}));
   EXPECT_FALSE(ShowDimmed(display_, Surface{}, 32));
 }
 

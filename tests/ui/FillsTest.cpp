@@ -1,9 +1,8 @@
-#include "ui/Fills.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "ui/Fills.h"
 #include "ui/SurfaceFixtures.h"
 
 namespace mivo {

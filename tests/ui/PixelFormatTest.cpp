@@ -1,9 +1,9 @@
-#include "ui/PixelFormat.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
+
+#include "ui/PixelFormat.h"
 
 namespace mivo {
 namespace {
@@ -21,7 +21,8 @@ void ExpectChannelsNear(const PixelFormat& format, uint16_t actual, Channels exp
                         int weight) {
   const Channels got = ChannelsOf(format, actual);
   EXPECT_LE(std::fabs(got.red - expected.red), 1.0) << std::hex << s << " over " << d << " at " << std::dec << weight;
-  EXPECT_LE(std::fabs(got.green - expected.green), 1.0) << std::hex << s << " over " << d << " at " << std::dec << weight;
+  EXPECT_LE(std::fabs(got.green - expected.green), 1.0)
+      << std::hex << s << " over " << d << " at " << std::dec << weight;
   EXPECT_LE(std::fabs(got.blue - expected.blue), 1.0) << std::hex << s << " over " << d << " at " << std::dec << weight;
 }
 

@@ -1,10 +1,10 @@
-#include "ui/PixelRuns.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 #include <vector>
+
+#include "ui/PixelRuns.h"
 
 namespace mivo {
 namespace {
@@ -42,21 +42,27 @@ TEST_P(PixelRunsTest, EveryRuleMatchesThePerPixelFormula) {
       }
     };
     auto coverWeight = [&](size_t i) { return (std::min<uint32_t>(coverage_[i], 32) * w) >> 5; };
-    expect("Blend", [&](uint16_t* d) { runs::Blend(format, d, src_.data(), kCount, w); },
-           [&](size_t i) { return format.Blend(src_[i], dst_[i], w); });
-    expect("BlendFill", [&](uint16_t* d) { runs::BlendFill(format, d, kCount, 0xA5C3, w); },
-           [&](size_t i) { return format.Blend(0xA5C3, dst_[i], w); });
-    expect("KeyBlend", [&](uint16_t* d) { runs::KeyBlend(format, d, src_.data(), kCount, kKey, w); },
-           [&](size_t i) { return src_[i] == kKey ? dst_[i] : format.Blend(src_[i], dst_[i], w); });
-    expect("Cover", [&](uint16_t* d) { runs::Cover(format, d, src_.data(), coverage_.data(), kCount, w); },
-           [&](size_t i) { return format.Blend(src_[i], dst_[i], coverWeight(i)); });
-    expect("CoverKey",
-           [&](uint16_t* d) { runs::CoverKey(format, d, src_.data(), coverage_.data(), kCount, w, kKey); },
-           [&](size_t i) { return format.Blend(src_[i], dst_[i], src_[i] == kKey ? 0 : coverWeight(i)); });
-    expect("Scale", [&](uint16_t* d) { runs::Scale(format, d, src_.data(), kCount, w); },
-           [&](size_t i) { return format.Scale(src_[i], w); });
-    expect("Scale in place", [&](uint16_t* d) { runs::Scale(format, d, d, kCount, w); },
-           [&](size_t i) { return format.Scale(dst_[i], w); });
+    expect(
+        "Blend", [&](uint16_t* d) { runs::Blend(format, d, src_.data(), kCount, w); },
+        [&](size_t i) { return format.Blend(src_[i], dst_[i], w); });
+    expect(
+        "BlendFill", [&](uint16_t* d) { runs::BlendFill(format, d, kCount, 0xA5C3, w); },
+        [&](size_t i) { return format.Blend(0xA5C3, dst_[i], w); });
+    expect(
+        "KeyBlend", [&](uint16_t* d) { runs::KeyBlend(format, d, src_.data(), kCount, kKey, w); },
+        [&](size_t i) { return src_[i] == kKey ? dst_[i] : format.Blend(src_[i], dst_[i], w); });
+    expect(
+        "Cover", [&](uint16_t* d) { runs::Cover(format, d, src_.data(), coverage_.data(), kCount, w); },
+        [&](size_t i) { return format.Blend(src_[i], dst_[i], coverWeight(i)); });
+    expect(
+        "CoverKey", [&](uint16_t* d) { runs::CoverKey(format, d, src_.data(), coverage_.data(), kCount, w, kKey); },
+        [&](size_t i) { return format.Blend(src_[i], dst_[i], src_[i] == kKey ? 0 : coverWeight(i)); });
+    expect(
+        "Scale", [&](uint16_t* d) { runs::Scale(format, d, src_.data(), kCount, w); },
+        [&](size_t i) { return format.Scale(src_[i], w); });
+    expect(
+        "Scale in place", [&](uint16_t* d) { runs::Scale(format, d, d, kCount, w); },
+        [&](size_t i) { return format.Scale(dst_[i], w); });
   }
   std::vector<uint16_t> got = dst_;
   runs::KeyCopy(got.data(), src_.data(), kCount, kKey);

@@ -1,10 +1,9 @@
-#include "ui/RawSurfaceFile.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "support/TempDir.h"
+#include "ui/RawSurfaceFile.h"
 #include "ui/SurfaceFixtures.h"
 
 namespace mivo {

@@ -1,7 +1,6 @@
-#include "ui/Rotate.h"
-
 #include <gtest/gtest.h>
 
+#include "ui/Rotate.h"
 #include "ui/SurfaceFixtures.h"
 
 namespace mivo {

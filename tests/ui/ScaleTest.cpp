@@ -1,7 +1,6 @@
-#include "ui/Scale.h"
-
 #include <gtest/gtest.h>
 
+#include "ui/Scale.h"
 #include "ui/SurfaceFixtures.h"
 
 namespace mivo {
@@ -20,9 +19,7 @@ TEST(FitInsideTest, KeepsTheAspectRatioAndSnapsToTheBox) {
       {100, 50, 300, 100, 100, 33},   // too wide: width decides
       {100, 100, 100, 300, 33, 100},  // too tall: height decides
       {100, 100, 99, 100, 100, 100},  // 99 is within a pixel of the box
-      {240, 320, 640, 480, 240, 180},
-      {100, 100, 0, 50, 0, 0},
-      {100, 100, 50, 0, 0, 0},
+      {240, 320, 640, 480, 240, 180}, {100, 100, 0, 50, 0, 0}, {100, 100, 50, 0, 0, 0},
   };
   for (const Case& c : cases) {
     int w = c.w, h = c.h;

@@ -1,7 +1,6 @@
-#include "ui/SurfaceCopy.h"
-
 #include <gtest/gtest.h>
 
+#include "ui/SurfaceCopy.h"
 #include "ui/SurfaceFixtures.h"
 
 namespace mivo {
@@ -61,7 +60,15 @@ TEST(CopyTest, CropsAndFillsWhatTheSourceDoesNotReach) {
   const Case cases[] = {
       {2, 2, 0, 0, 0, 2, 2, {1, 2, 4, 5}, {10, 11, 13, 14}},
       {5, 2, 0, 1, 0xAA, 3, 2, {4, 5, 6, 7, 8, 9}, {13, 14, 15, 16, 17, 18}},
-      {3, 3, 0, 2, 0x11, 3, 3, {7, 8, 9, 0x1111, 0x1111, 0x1111, 0x1111, 0x1111, 0x1111}, {16, 17, 18, 0, 0, 0, 0, 0, 0}},
+      {3,
+       3,
+       0,
+       2,
+       0x11,
+       3,
+       3,
+       {7, 8, 9, 0x1111, 0x1111, 0x1111, 0x1111, 0x1111, 0x1111},
+       {16, 17, 18, 0, 0, 0, 0, 0, 0}},
       {2, 2, 2, 0, 0, 2, 2, {3, 0, 6, 0}, {12, 0, 15, 0}},
       {2, 1, 0, 5, 0x22, 2, 1, {0x2222, 0x2222}, {0, 0}},
   };

@@ -1,9 +1,8 @@
-#include "ui/Surface.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "ui/Surface.h"
 #include "ui/SurfaceFixtures.h"
 
 namespace mivo {
@@ -42,9 +41,7 @@ TEST(SurfaceTest, BuffersGrowButNeverShrink) {
 
 TEST(SurfaceTest, FailedGrowthLeavesTheSurfaceAsItWas) {
   Surface surface = test::MakeSurface(2, 2, {1, 2, 3, 4}, {5, 6, 7, 8});
-  const struct {
-    int w, h;
-  } refused[] = {{-1, 4}, {4, -1}, {100000, 100000}, {0x7FFFFFFF, 0x7FFFFFFF}};
+  const struct { int w, h; } refused[] = {{-1, 4}, {4, -1}, {100000, 100000}, {0x7FFFFFFF, 0x7FFFFFFF}};
   for (const auto& size : refused) {
     EXPECT_FALSE(surface.Reshape(size.w, size.h, true)) << size.w << "x" << size.h;
     EXPECT_EQ(surface.width(), 2);

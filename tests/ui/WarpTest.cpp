@@ -1,9 +1,8 @@
-#include "ui/Warp.h"
-
 #include <gtest/gtest.h>
 
 #include "ui/Blit.h"
 #include "ui/SurfaceFixtures.h"
+#include "ui/Warp.h"
 
 namespace mivo {
 namespace {
