@@ -9,7 +9,9 @@
 #include <memory>
 #include <optional>
 
+#include "library/AlbumArtPass.h"
 #include "platform/Threads.h"
+#include "ui/ListDrawRequest.h"
 
 namespace mivo {
 
@@ -39,7 +41,9 @@ struct StopEventThread {
 struct WorkerThreads {
   std::atomic<bool> QuitFlag{false};
   Worker albumArt;
+  AlbumArtPass albumArtPass;  // its abort flag
   Worker listDraw;
+  ListDrawRequest listDrawRequest;  // its rows and busy flag
   StopEventThread powerWatch;
   StopEventThread shakePoll;
 };

@@ -1,0 +1,116 @@
+// The album art worker filling a library of 2,000 albums (each with a song and the demo library's
+// cover beside it) while a stand-in main loop runs turns that look at the table as the album flow's
+// drawing does. Reports the main loop's longest turn, which must stay far below a frame: the worker
+// shares nothing with the main thread but the short publication of each record.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+#include "library/AlbumArt.h"
+#include "library/AlbumArtWorker.h"
+#include "library/AlbumTable.h"
+#include "platform/DeviceFileSystem.h"
+#include "platform/PictureDecoder.h"
+#include "platform/Text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kAlbums = 2000;
+constexpr const char* kCoverFile = "demo/Aurora Tones/Night Songs/folder.jpg";
+
+std::string ReadSource(const char* relative) {
+  std::ifstream in(fs::path(MIVO_SOURCE_DIR) / relative, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void Write(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct Library {
+  fs::path root = fs::temp_directory_path() / ("mivo-bench-albumart-" + std::to_string(::getpid()));
+  Library() {
+    const std::string cover = ReadSource(kCoverFile);
+    const std::string song = ReadSource("tests/fixtures/tags/id3v23.mp3");
+    fs::create_directories(root / "Program");
+    for (int i = 0; i < kAlbums; ++i) {
+      const fs::path folder = root / "Music" / ("Artist " + std::to_string(i / 10)) / ("Album " + std::to_string(i));
+      fs::create_directories(folder);
+      Write(folder / "01 Song.mp3", song);
+      Write(folder / "cover.jpg", cover);
+    }
+  }
+  ~Library() { fs::remove_all(root); }
+};
+
+void BM_AlbumArtWorkerWithMainLoop(benchmark::State& state) {
+  Library host;
+  mivo::platform::Diagnostics diagnostics;
+  mivo::platform::DeviceFileSystem files(host.root, diagnostics);
+  mivo::Display display;
+  display.SetUpBackBuffer(480, 800, mivo::kRgb565);
+  for (auto _ : state) {
+    state.PauseTiming();
+    mivo::LibraryState library;
+    for (int i = 0; i < kAlbums; ++i) {
+      library.AlbumFolders.push_back(
+          {u"\\Music\\Artist " + mivo::platform::text::FromUtf8(std::to_string(i / 10)) + u"\\Album " +
+           mivo::platform::text::FromUtf8(std::to_string(i))});
+    }
+    mivo::AlbumArtPass pass;
+    library.hooks.stopAlbumArtWork = [&pass] { pass.AbortAndWait(); };
+    mivo::AssignAF(library);
+    std::atomic<bool> quit{false};
+    mivo::WorkerEvents events;
+    mivo::AlbumArtWorkerSetup setup{library, files, display, pass, quit, u"\\Program", 120, false, true, {}};
+    state.ResumeTiming();
+
+    const auto start = Clock::now();
+    std::thread worker([&] { mivo::RunAlbumArtWorker(setup, events); });
+    Clock::duration longestTurn{};
+    int turns = 0;
+    size_t filled = 0;
+    bool started = false;
+    while (filled < static_cast<size_t>(kAlbums)) {
+      if (!started) events.work.Set();  // repeated until the worker's pass has begun
+      started = started || pass.Running();
+      const auto turnStart = Clock::now();
+      filled = 0;
+      uint32_t sum = 0;
+      for (size_t i = 1; i <= static_cast<size_t>(kAlbums); ++i) {
+        const mivo::Album& album = library.AlbumTable[i];
+        if (mivo::ArtCachedOf(album) == 0) continue;
+        ++filled;
+        if (album.thumbnail.HasPixels()) sum += album.thumbnail.Row(0)[0];
+      }
+      benchmark::DoNotOptimize(sum);
+      longestTurn = std::max(longestTurn, Clock::now() - turnStart);
+      ++turns;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const auto total = Clock::now() - start;
+    quit.store(true);
+    events.stop.Set();
+    worker.join();
+    state.counters["albums"] = kAlbums;
+    state.counters["cache_s"] = std::chrono::duration<double>(total).count();
+    state.counters["turns"] = turns;
+    state.counters["longest_turn_ms"] = std::chrono::duration<double, std::milli>(longestTurn).count();
+  }
+}
+BENCHMARK(BM_AlbumArtWorkerWithMainLoop)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
