@@ -31,13 +31,14 @@ class MainWindowFixture : public testing::Test {
  protected:
   MainWindowFixture() {
     app.presentation.headless = true;
-    RecordHooks();
     main = windows.CreateWindow(u"Mivo", u"Mivo", platform::WS_DISABLED,
                                 [this](platform::WindowHandle window, uint32_t message, uintptr_t wParam,
                                        intptr_t lParam) { return MainWindowProcedure(app, window, message, wParam, lParam); });
     // Past start-up and the focus it gives the window: from here on it runs as the user sees it,
     // with a song playing.
     windows.RunFor(100);
+    // Start-up wired the subsystems in; the recorders take their place.
+    RecordHooks();
     app.playback.paused = false;
     calls.clear();
   }
