@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "library/LibraryHooks.h"
+#include "library/LibraryList.h"
 #include "ui/Surface.h"
 
 namespace mivo {
@@ -55,6 +56,9 @@ struct LibraryState {
   // The folder browser's rows and caption.
   std::vector<RowEntry> BrowserRows;
   std::u16string BrowserTitle;
+
+  // The user's own playlist, saved as "mivo.m3u" between runs.
+  LibraryList OnTheGo;
 
   // What rebuilding the library asks of the play queue and the list views.
   LibraryHooks hooks;
