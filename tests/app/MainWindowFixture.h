@@ -1,6 +1,7 @@
 // A running main window on a simulated device, driven through its message loop on the manual
-// clock. Every main-window hook writes one line into `calls` ("LoadNorRMusic", "SwitchDisplay off",
-// "SeekTo 115"), so a test sees what the procedure set off and in which order.
+// clock. The main-window hooks write one line each into `calls` ("LoadNorRMusic", "SwitchDisplay
+// off", "SeekTo 115"), so a test sees what the procedure set off and in which order; the player's
+// volume stays the one start-up wired in, and the flick steps of timer 1029 are only counted.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -84,6 +85,9 @@ class MainWindowFixture : public testing::Test {
   void RecordHooks() {
     MainWindowHooks& h = app.windowHooks;
     auto note = [this](const char* name) { return [this, name] { calls.emplace_back(name); }; };
+    auto noteValue = [this](const char* name) {
+      return [this, name](auto value) { calls.push_back(std::string(name) + " " + std::to_string(value)); };
+    };
     h.PauseMusic = note("PauseMusic");
     h.LoadNorRMusic = note("LoadNorRMusic");
     h.Prev = note("Prev");
@@ -102,17 +106,19 @@ class MainWindowFixture : public testing::Test {
     h.AdvanceFlick = [this] { ++flickSteps; };
     h.RedrawTimeDisplay = note("RedrawTimeDisplay");
     h.RestartTextAnimations = note("RestartTextAnimations");
-    h.PlayerNotice = [this](uint32_t id) { calls.push_back("PlayerNotice " + std::to_string(id)); };
-    h.SeekTo = [this](uint32_t seconds) { calls.push_back("SeekTo " + std::to_string(seconds)); };
-    h.MoveLayoutRotation = [this](uint8_t code) { calls.push_back("MoveLayoutRotation " + std::to_string(code)); };
+    h.PlayerNotice = noteValue("PlayerNotice");
+    h.SeekTo = noteValue("SeekTo");
+    h.MoveLayoutRotation = noteValue("MoveLayoutRotation");
     h.AlbumFlowOpening = [this](bool last) { calls.push_back(last ? "AlbumFlowOpening last" : "AlbumFlowOpening"); };
-    for (auto* touch : {&h.TouchPress, &h.TouchMove, &h.TouchRelease}) {
-      const char* name = touch == &h.TouchPress ? "TouchPress" : touch == &h.TouchMove ? "TouchMove" : "TouchRelease";
-      *touch = [this, name](int x, int y) {
+    auto noteTouch = [this](const char* name) {
+      return [this, name](int x, int y) {
         calls.push_back(std::string(name) + " " + std::to_string(x) + "," + std::to_string(y));
       };
-    }
-    // Switches as the power subsystem does: the flag, the tick and the animation timer.
+    };
+    h.TouchPress = noteTouch("TouchPress");
+    h.TouchMove = noteTouch("TouchMove");
+    h.TouchRelease = noteTouch("TouchRelease");
+    // Keeps the display-off flag and the display-on tick as the power subsystem does.
     h.SwitchDisplay = [this](bool on) {
       calls.emplace_back(on ? "SwitchDisplay on" : "SwitchDisplay off");
       app.window.displayOff = !on;
