@@ -5,6 +5,7 @@
 #include "app/LockScreen.h"
 #include "app/Product.h"
 #include "app/Timers.h"
+#include "library/AlbumArtWiring.h"
 
 namespace mivo {
 
@@ -54,6 +55,7 @@ void LoadLibrary(AppState& app) {
 
 void StartDrawingWorkers(AppState& app) {
   WorkerThreads& workers = app.workers;
+  WireAlbumArtWorker(app);
   workers.albumArt.events = std::make_unique<WorkerEvents>();
   auto albumArt = [&app](WorkerEvents& events) { app.hooks.AlbumArtWorker(app, events); };
   bool debugOn = app.settings.DebugOn != 0;

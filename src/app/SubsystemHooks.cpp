@@ -1,6 +1,7 @@
 #include "app/SubsystemHooks.h"
 
 #include "app/AppState.h"
+#include "library/AlbumArtWiring.h"
 #include "library/LibraryRebuild.h"
 
 namespace mivo {
@@ -49,12 +50,8 @@ void SubsystemHooks::StartRemoteControl(AppState&) {}
 void SubsystemHooks::AssignAlbumFlow(AppState&) {}
 void SubsystemHooks::RedrawScreen(AppState& app) { DrawEmptyScreen(app.presentation); }
 
-void SubsystemHooks::AlbumArtWorker(AppState& app, WorkerEvents& events) {
-  IdleWorkerLoop(events, app.workers.QuitFlag);
-}
-void SubsystemHooks::ListDrawWorker(AppState& app, WorkerEvents& events) {
-  IdleWorkerLoop(events, app.workers.QuitFlag);
-}
+void SubsystemHooks::AlbumArtWorker(AppState& app, WorkerEvents& events) { RunProgramAlbumArtWorker(app, events); }
+void SubsystemHooks::ListDrawWorker(AppState& app, WorkerEvents& events) { RunProgramListDrawWorker(app, events); }
 void SubsystemHooks::PowerWatchThread(AppState&, platform::Event& stop) { stop.Wait(); }
 void SubsystemHooks::StartSensors(AppState&) {}
 
