@@ -2,7 +2,9 @@
 
 #include "app/AppState.h"
 #include "library/AlbumArtWiring.h"
+#include "library/LibraryCache.h"
 #include "library/LibraryRebuild.h"
+#include "library/OnTheGo.h"
 
 namespace mivo {
 
@@ -32,15 +34,25 @@ void SubsystemHooks::DrawHeaderCaptions(AppState&) {}
 void SubsystemHooks::ComputeLayoutPositions(AppState&) {}
 void SubsystemHooks::RefreshClockText(AppState&) {}
 void SubsystemHooks::ReadBatteryAndOperator(AppState&) {}
-void SubsystemHooks::ReadBrowsePlayList(AppState&) {}
-void SubsystemHooks::ReadBrowseList(AppState&) {}
-void SubsystemHooks::ReadPlayList(AppState&) {}
-void SubsystemHooks::ReadMasterPlayList(AppState&) {}
+void SubsystemHooks::ReadBrowsePlayList(AppState& app) {
+  mivo::ReadBrowsePlayList(app.library, app.device.Files(), app.process.programFolder);
+}
+void SubsystemHooks::ReadBrowseList(AppState& app) {
+  mivo::ReadBrowseList(app.library, app.device.Files(), app.process.programFolder);
+}
+void SubsystemHooks::ReadPlayList(AppState& app) {
+  mivo::ReadPlayList(app.playback.queue, app.library.hooks, app.device.Files(), app.process.programFolder);
+}
+void SubsystemHooks::ReadMasterPlayList(AppState& app) {
+  mivo::ReadMasterPlayList(app.library, app.playback.queue, app.device.Files(), app.process.programFolder);
+}
 void SubsystemHooks::ScanLibrary(AppState& app) { ScanMusicFolders(app.library, app.device.Files()); }
 void SubsystemHooks::BuildLibraryList(AppState&) {}
 void SubsystemHooks::ApplyPlayerSettings(AppState&) {}
 bool SubsystemHooks::CreateTagReader(AppState&) { return true; }
-void SubsystemHooks::ReadOnTheGoList(AppState&) {}
+void SubsystemHooks::ReadOnTheGoList(AppState& app) {
+  LoadOnTheGo(app.library.OnTheGo, app.device.Files(), app.process.programFolder);
+}
 void SubsystemHooks::QueryDisplayPowerSupport(AppState&) {}
 void SubsystemHooks::EnterUnattendedMode(AppState&) {}
 void SubsystemHooks::ReadSuspendTimeouts(AppState&) {}
@@ -71,8 +83,13 @@ void SubsystemHooks::CloseTelephony(AppState&) {}
 void SubsystemHooks::DestroyTagReader(AppState&) {}
 void SubsystemHooks::RestoreMediaLibraryDatabase(AppState&) {}
 void SubsystemHooks::ReleaseFontsAndScreenOutput(AppState& app) { ReleaseScreen(app.presentation); }
-void SubsystemHooks::WriteLibraryCaches(AppState&) {}
-void SubsystemHooks::SaveM3uPlayList(AppState&) {}
+void SubsystemHooks::WriteLibraryCaches(AppState& app) {
+  WriteLibraryCache(app.library, app.playback.queue, app.playback.currentSongPresent, app.device.Files(),
+                    app.process.programFolder);
+}
+void SubsystemHooks::SaveM3uPlayList(AppState& app) {
+  mivo::SaveM3uPlayList(app.library.OnTheGo, app.device.Files(), app.process.programFolder);
+}
 
 void SubsystemHooks::StopScreenOutput(AppState& app) {
   if (app.presentation.screenOutput) app.presentation.screenOutput->SuspendOutput();
