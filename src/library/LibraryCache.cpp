@@ -1,5 +1,7 @@
 #include "library/LibraryCache.h"
 
+#include <algorithm>
+
 #include "app/DebugLog.h"
 #include "library/CacheRecords.h"
 #include "library/PathHelpers.h"
@@ -12,9 +14,6 @@ namespace {
 
 using platform::DeviceFileSystem;
 
-// Every record costs at least its 2-byte length, so no list needs more room than this.
-size_t EntriesAtMost(std::string_view bytes, size_t recordBytes) { return bytes.size() / recordBytes; }
-
 std::u16string ProgramFile(std::u16string_view programFolder, std::u16string_view name) {
   return platform::FormatString(260, u"%s\\%s", programFolder, name);
 }
@@ -25,17 +24,22 @@ std::string ReadProgramFile(const DeviceFileSystem& files, std::u16string_view p
   return file.ReadToEnd().value_or(std::string());
 }
 
-// Calls `take` for each record as the count (or, at its maximum, the rest of the file) gives them.
-template <class ReadRecord, class Take>
-void ReadCountedRecords(CacheReader& reader, ReadRecord readRecord, Take take) {
+// The records as the count (or, at its maximum, the rest of the file) gives them. Room is made for
+// the count at most, so a damaged count cannot claim more memory than the file could fill.
+template <class T, class ReadRecord>
+std::vector<T> ReadCountedRecords(std::string_view bytes, size_t smallestRecord, ReadRecord readRecord) {
+  std::vector<T> records;
+  CacheReader reader(bytes);
   const std::optional<uint32_t> count = reader.BigEndian16();
-  if (!count) return;
+  if (!count) return records;
+  records.reserve(std::min<size_t>(*count, bytes.size() / smallestRecord));
   const size_t wanted = RecordsToRead(*count, kMaxCount16);
   for (size_t i = 0; i < wanted; ++i) {
-    auto record = readRecord(reader);
-    if (!record) return;
-    take(std::move(*record));
+    std::optional<T> record = readRecord(reader);
+    if (!record) break;
+    records.push_back(std::move(*record));
   }
+  return records;
 }
 
 std::optional<QueueEntry> ReadPlayListRecord(CacheReader& reader) {
@@ -71,13 +75,7 @@ std::string EncodePathList(const std::vector<std::u16string>& paths) {
 }
 
 std::vector<std::u16string> ParsePathList(std::string_view bytes) {
-  std::vector<std::u16string> paths;
-  paths.reserve(EntriesAtMost(bytes, 2));
-  CacheReader reader(bytes);
-  ReadCountedRecords(
-      reader, [](CacheReader& r) { return r.PathRecord(); },
-      [&paths](std::u16string path) { paths.push_back(std::move(path)); });
-  return paths;
+  return ReadCountedRecords<std::u16string>(bytes, 2, [](CacheReader& reader) { return reader.PathRecord(); });
 }
 
 std::string EncodePlayList(const std::vector<QueueEntry>& entries) {
@@ -103,12 +101,7 @@ std::string EncodeSongsAsPlayList(const std::vector<std::u16string>& songs) {
 }
 
 std::vector<QueueEntry> ParsePlayList(std::string_view bytes) {
-  std::vector<QueueEntry> entries;
-  entries.reserve(EntriesAtMost(bytes, 4));
-  CacheReader reader(bytes);
-  ReadCountedRecords(reader, ReadPlayListRecord,
-                     [&entries](QueueEntry entry) { entries.push_back(std::move(entry)); });
-  return entries;
+  return ReadCountedRecords<QueueEntry>(bytes, 4, ReadPlayListRecord);
 }
 
 void DeriveAlbumFolders(const std::vector<std::u16string>& songs, std::vector<RowEntry>& albumFolders) {
