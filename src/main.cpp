@@ -77,6 +77,8 @@ int RunPlayer(const CommandLine& line) {
   ApplicationOptions application;
   application.registration = line.registration;
   application.headless = line.headless;
+  if (line.engine == "gstreamer") application.playerKind = platform::PlayerKind::GStreamer;
+  if (line.engine == "scripted") application.playerKind = platform::PlayerKind::Scripted;
   if (line.scriptFile) {
     application.scenario = ReadScenario(*line.scriptFile);
     if (!application.scenario) return 2;

@@ -55,6 +55,7 @@ int RunApplication(platform::Device& device, SubsystemHooks& hooks, const Applic
 
   AppState app(device, hooks);
   app.process.commandLineMusicFolder = options.musicFolder;
+  app.playback.playerKind = options.playerKind;
   app.presentation.headless = options.headless;
   DiagnosticsToLog diagnostics(device.Diag());
   MessagePump pump(windows, device.Time(), device.ManualTime());

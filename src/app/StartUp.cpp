@@ -127,7 +127,8 @@ bool InitApplication(AppState& app) {
   hooks.ReadBatteryAndOperator(app);
 
   LoadLibrary(app);
-  if (!app.settings.LastMusic.empty()) app.playback.currentSongPresent = true;
+  // Only a song that will be resumed makes play/pause act on it at once.
+  if (app.settings.SaveLastMusic && !app.settings.LastMusic.empty()) app.playback.currentSongPresent = true;
   hooks.BuildLibraryList(app);
   hooks.ApplyPlayerSettings(app);
   if (!hooks.CreateTagReader(app)) return false;

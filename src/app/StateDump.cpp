@@ -15,8 +15,8 @@ std::string StateDumpLine(const AppState& app) {
     line += std::to_string(value);
   };
   add("screen", static_cast<int>(app.screen.screen));
-  add("queue_count", playback.queueCount);
-  add("queue_index", playback.queueIndex);
+  add("queue_count", playback.queue.Count());
+  add("queue_index", playback.queue.currentIndex);
   add("paused", playback.paused ? 1 : 0);
   add("position", playback.positionSeconds);
   add("duration", playback.durationSeconds);
@@ -25,7 +25,10 @@ std::string StateDumpLine(const AppState& app) {
   add("repeat", static_cast<int>(app.settings.RepeatAlbum));
   add("songs", app.library.SongCount());
   add("albums", app.library.AlbumCount());
-  line += " current=" + platform::text::ToUtf8(playback.currentPath);
+  const PlayQueueState& queue = playback.queue;
+  const bool loaded = playback.currentSongPresent && queue.HasCurrent();
+  std::u16string current = loaded ? queue.entries[static_cast<size_t>(queue.currentIndex)].path : u"";
+  line += " current=" + platform::text::ToUtf8(current);
   return line;
 }
 

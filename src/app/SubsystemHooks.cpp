@@ -5,6 +5,10 @@
 #include "library/LibraryCache.h"
 #include "library/LibraryRebuild.h"
 #include "library/OnTheGo.h"
+#include "playback/NowPlayingPublisher.h"
+#include "playback/PlaybackWiring.h"
+#include "playback/PlayerEngine.h"
+#include "playback/Resume.h"
 
 namespace mivo {
 
@@ -17,7 +21,7 @@ bool SubsystemHooks::SetDisplayUpright(AppState& app) {
 }
 void SubsystemHooks::ReadSystemStatus(AppState&) {}
 void SubsystemHooks::RecordSystemVolume(AppState&) {}
-bool SubsystemHooks::CreatePlayer(AppState&, std::u16string&) { return true; }
+bool SubsystemHooks::CreatePlayer(AppState& app, std::u16string& error) { return CreatePlaybackEngine(app, error); }
 void SubsystemHooks::QueryPlayerControls(AppState&) {}
 bool SubsystemHooks::CreateScreenOutput(AppState& app, std::u16string& error) {
   return SetUpScreen(app.presentation, app.device, app.process.mainWindow, app.settings.DisplayMode, error);
@@ -48,7 +52,9 @@ void SubsystemHooks::ReadMasterPlayList(AppState& app) {
 }
 void SubsystemHooks::ScanLibrary(AppState& app) { ScanMusicFolders(app.library, app.device.Files()); }
 void SubsystemHooks::BuildLibraryList(AppState&) {}
-void SubsystemHooks::ApplyPlayerSettings(AppState&) {}
+void SubsystemHooks::ApplyPlayerSettings(AppState& app) {
+  if (app.playback.engine) app.playback.engine->ApplySettings();
+}
 bool SubsystemHooks::CreateTagReader(AppState&) { return true; }
 void SubsystemHooks::ReadOnTheGoList(AppState& app) {
   LoadOnTheGo(app.library.OnTheGo, app.device.Files(), app.process.programFolder);
@@ -67,21 +73,28 @@ void SubsystemHooks::ListDrawWorker(AppState& app, WorkerEvents& events) { RunPr
 void SubsystemHooks::PowerWatchThread(AppState&, platform::Event& stop) { stop.Wait(); }
 void SubsystemHooks::StartSensors(AppState&) {}
 
-void SubsystemHooks::SaveLastMusicFile(AppState&) {}
-void SubsystemHooks::StopPlayer(AppState&) {}
+void SubsystemHooks::SaveLastMusicFile(AppState& app) { mivo::SaveLastMusicFile(app); }
+void SubsystemHooks::StopPlayer(AppState& app) {
+  if (app.playback.engine && app.playback.engine->Player()) app.playback.engine->Player()->get_controls().stop();
+}
 void SubsystemHooks::GiveBackSystemVolume(AppState&) {}
-void SubsystemHooks::ClearNowPlaying(AppState&) {}
+void SubsystemHooks::ClearNowPlaying(AppState& app) { mivo::ClearNowPlaying(app.device.Reg()); }
 void SubsystemHooks::RestoreRemoteWindows(AppState&) {}
 void SubsystemHooks::StopSensors(AppState&, bool) {}
 void SubsystemHooks::ReleaseRemotePlugins(AppState&) {}
-// The connection is made with the player in CreatePlayer, so a started program always has one.
-bool SubsystemHooks::DisconnectPlayerEvents(AppState&) { return true; }
-void SubsystemHooks::ClosePlayer(AppState&) {}
+bool SubsystemHooks::DisconnectPlayerEvents(AppState& app) {
+  return app.playback.engine && app.playback.engine->DisconnectEvents();
+}
+void SubsystemHooks::ClosePlayer(AppState& app) {
+  if (app.playback.engine) app.playback.engine->ClosePlayer();
+}
 void SubsystemHooks::LeaveUnattendedMode(AppState&) {}
 uintptr_t SubsystemHooks::ReleaseAudioPower(AppState&) { return 0; }
 void SubsystemHooks::CloseTelephony(AppState&) {}
 void SubsystemHooks::DestroyTagReader(AppState&) {}
-void SubsystemHooks::RestoreMediaLibraryDatabase(AppState&) {}
+void SubsystemHooks::RestoreMediaLibraryDatabase(AppState& app) {
+  if (app.playback.engine) app.playback.engine->RestoreMediaLibraryDatabase();
+}
 void SubsystemHooks::ReleaseFontsAndScreenOutput(AppState& app) { ReleaseScreen(app.presentation); }
 void SubsystemHooks::WriteLibraryCaches(AppState& app) {
   WriteLibraryCache(app.library, app.playback.queue, app.playback.currentSongPresent, app.device.Files(),

@@ -35,24 +35,26 @@ void Replace(const std::filesystem::path& file, const std::string& from, const s
   test::WriteFile(file, text.replace(at, from.size(), to));
 }
 
-TEST(Shell, FirstStartWritesTheDefaultsAndTheSecondAddsTheReadOnlyIdentity) {
+TEST(Shell, FirstStartWritesTheDefaultsAndShutdownAddsTheResumeAndNowPlayingValues) {
   MivoDevice device;
   test::ProcessResult first = device.RunScript("dump\nquit\n");
   ASSERT_EQ(first.exitCode, 0) << first.err;
   EXPECT_EQ(Count(first.err, "\n["), 1u) << first.err;  // two notices, one after the other
   EXPECT_TRUE(first.err.starts_with("[Mivo 0.1.0] ")) << first.err;
   std::vector<std::string> values = SettingsValues(test::ReadFile(device.Hive("HKEY_CURRENT_USER.reg")));
-  ASSERT_EQ(values.size(), 24u);
+  // The 24 defaults, then what shutdown saves and clears: the identity counter and the four
+  // published now-playing values.
+  ASSERT_EQ(values.size(), 29u);
   std::regex typed("\"(\\w+)\"=(\"[^\"]*\"|dword:[0-9a-f]{8}|hex:[0-9a-f]{2})");
   for (const std::string& value : values) EXPECT_TRUE(std::regex_match(value, typed)) << value;
   EXPECT_EQ(values.front(), "\"LastFolder\"=\"\\\\My Documents\\\\My Music\"");
-  EXPECT_EQ(values.back(), "\"AlwaysResumeOnStart\"=hex:00");
+  EXPECT_EQ(values[23], "\"AlwaysResumeOnStart\"=hex:00");
 
   test::ProcessResult second = device.RunScript("quit\n");
   ASSERT_EQ(second.exitCode, 0);
   EXPECT_EQ(second.err.find('['), std::string::npos) << second.err;
   values = SettingsValues(test::ReadFile(device.Hive("HKEY_CURRENT_USER.reg")));
-  EXPECT_EQ(values.size(), 25u);
+  EXPECT_EQ(values.size(), 29u);
   EXPECT_NE(std::find(values.begin(), values.end(), "\"LastPlayIdentity\"=dword:00000001"), values.end());
 }
 

@@ -1,0 +1,178 @@
+// The play queue end to end: the program on a simulated device with the scripted player, a library
+// of six 200-second songs in three album folders, driven by scenarios and watched through `dump`
+// and the saved settings.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "MivoProcess.h"
+
+namespace mivo {
+namespace {
+
+using test::MivoDevice;
+
+constexpr const char* kSongs[] = {"A/1.wav", "A/2.wav", "A/3.wav", "B/1.wav", "B/2.wav", "C/1.wav"};
+
+// A PCM file of 8-bit mono samples at 1 Hz: 200 bytes of sound last 200 s.
+std::string LongQuietWav() {
+  auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  std::string format = le16(1) + le16(1) + le32(1) + le32(1) + le16(1) + le16(8);
+  std::string data(200, '\x80');
+  return "RIFF" + le32(4 + 8 + 16 + 8 + 200) + "WAVE" + "fmt " + le32(16) + format + "data" + le32(200) + data;
+}
+
+std::string DumpValue(const std::string& dump, const std::string& key) {
+  const size_t at = (" " + dump).find(" " + key + "=");
+  if (at == std::string::npos) return "";
+  const size_t value = at + key.size() + 1;
+  // The current path comes last and may hold spaces.
+  return dump.substr(value, dump.find_first_of(key == "current" ? "\n" : " \n", value) - value);
+}
+
+std::vector<std::string> DumpLines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream stream(out);
+  for (std::string line; std::getline(stream, line);)
+    if (line.find("queue_count=") != std::string::npos) lines.push_back(line);
+  return lines;
+}
+
+std::string DevicePathOf(const char* song) {
+  std::string path = "\\My Documents\\My Music\\" + std::string(song);
+  for (char& c : path) c = c == '/' ? '\\' : c;
+  return path;
+}
+
+class QueueScenario : public ::testing::Test {
+ protected:
+  QueueScenario() {
+    for (const char* song : kSongs)
+      test::WriteFile(device.Device() / "fs" / "My Documents" / "My Music" / song, LongQuietWav());
+    EXPECT_EQ(device.RunScript("quit\n").exitCode, 0);  // the first run writes the defaults
+  }
+
+  // Sets one stored setting, as written in the hive ("dword:0000005f", "hex:01", "\"text\"").
+  void Set(const std::string& name, const std::string& value) {
+    const std::filesystem::path hive = device.Hive("HKEY_CURRENT_USER.reg");
+    std::string text = test::ReadFile(hive);
+    const std::string key = "\"" + name + "\"=";
+    const size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos) << name;
+    text.replace(at, text.find('\n', at) - at, key + value);
+    test::WriteFile(hive, text);
+  }
+  void SetLastMusic(const char* song) {
+    std::string escaped;
+    for (char c : DevicePathOf(song)) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    Set("LastMusic", "\"" + escaped + "\"");
+    Set("LastPaused", "hex:00");  // a first run that played nothing quits "paused"
+  }
+  std::string Setting(const std::string& name) {
+    const std::string text = test::ReadFile(device.Hive("HKEY_CURRENT_USER.reg"));
+    const size_t at = text.find("\"" + name + "\"=");
+    return at == std::string::npos ? "" : text.substr(at, text.find('\n', at) - at);
+  }
+  std::vector<std::string> Run(const std::string& script) {
+    const test::ProcessResult run = device.RunScript(script);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return DumpLines(run.out);
+  }
+
+  MivoDevice device;
+};
+
+TEST_F(QueueScenario, NextAndPreviousInOrderWithTheThreeSecondRule) {
+  SetLastMusic("A/1.wav");
+  const auto dumps = Run("wait 10\ndump\ncommand 102\nwait 10\ndump\nwait 3000\ncommand 103\nwait 10\ndump\n"
+                         "wait 2900\ncommand 103\nwait 10\ndump\nquit\n");
+  ASSERT_EQ(dumps.size(), 4u);
+  EXPECT_EQ(DumpValue(dumps[0], "queue_count"), "6") << dumps[0];
+  EXPECT_EQ(DumpValue(dumps[0], "current"), DevicePathOf("A/1.wav")) << dumps[0];
+  EXPECT_EQ(DumpValue(dumps[0], "paused"), "0");
+  EXPECT_EQ(DumpValue(dumps[0], "duration"), "200");
+  EXPECT_EQ(DumpValue(dumps[1], "queue_index"), "1") << dumps[1];
+  EXPECT_EQ(DumpValue(dumps[2], "queue_index"), "1") << "3 s in: the song restarts";
+  EXPECT_EQ(DumpValue(dumps[2], "position"), "0") << dumps[2];
+  EXPECT_EQ(DumpValue(dumps[3], "queue_index"), "0") << "2.9 s in: the previous song";
+}
+
+TEST_F(QueueScenario, RepeatModesAtTheEndOfTheQueueAndOfAFolder) {
+  struct Case {
+    const char* repeat;
+    const char* start;
+    const char* index;
+    const char* paused;
+  };
+  for (const Case& c : {Case{"hex:00", "C/1.wav", "0", "1"}, Case{"hex:01", "C/1.wav", "0", "0"},
+                        Case{"hex:02", "A/3.wav", "0", "0"}, Case{"hex:03", "B/1.wav", "3", "0"}}) {
+    SCOPED_TRACE(c.repeat);
+    Set("RepeatAlbum", c.repeat);
+    SetLastMusic(c.start);
+    const auto dumps = Run("wait 10\ncommand 102\nwait 10\ndump\nquit\n");
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(DumpValue(dumps[0], "queue_index"), c.index) << dumps[0];
+    EXPECT_EQ(DumpValue(dumps[0], "paused"), c.paused) << dumps[0];
+  }
+}
+
+TEST_F(QueueScenario, SongShufflePlaysEachSongOnceInACycle) {
+  Set("PlayShuffle", "hex:01");
+  Set("RepeatAlbum", "hex:01");
+  SetLastMusic("B/2.wav");
+  std::string script = "wait 10\ndump\n";
+  for (int i = 0; i < 5; ++i) script += "wait 700\ncommand 102\nwait 10\ndump\n";
+  const auto dumps = Run(script + "quit\n");
+  ASSERT_EQ(dumps.size(), 6u);
+  std::set<std::string> heard;
+  for (const std::string& dump : dumps) heard.insert(DumpValue(dump, "current"));
+  EXPECT_EQ(heard.size(), 6u);
+}
+
+TEST_F(QueueScenario, QuittingPausedResumesPausedAtThePosition) {
+  SetLastMusic("A/2.wav");
+  Run("wait 95500\ncommand 101\nwait 10\nquit\n");
+  EXPECT_EQ(Setting("LastDuration"), "\"LastDuration\"=dword:0000005f");
+  EXPECT_EQ(Setting("LastPaused"), "\"LastPaused\"=hex:01");
+
+  auto dumps = Run("wait 10\ndump\ncommand 101\nwait 1000\ndump\nquit\n");
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_EQ(DumpValue(dumps[0], "current"), DevicePathOf("A/2.wav")) << dumps[0];
+  EXPECT_EQ(DumpValue(dumps[0], "paused"), "1");
+  EXPECT_EQ(DumpValue(dumps[0], "position"), "95");
+  EXPECT_EQ(DumpValue(dumps[1], "paused"), "0");
+  EXPECT_EQ(DumpValue(dumps[1], "position"), "96") << "playing continues at 95 s";
+
+  Set("AlwaysResumeOnStart", "hex:01");
+  Set("LastPaused", "hex:01");
+  dumps = Run("wait 1000\ndump\nquit\n");
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_EQ(DumpValue(dumps[0], "paused"), "0") << dumps[0];
+  EXPECT_GE(std::stoi(DumpValue(dumps[0], "position")), 95) << dumps[0];
+}
+
+TEST_F(QueueScenario, NothingLoadedIsNotResumedAndSaveLastMusicOffKeepsTheSavedSong) {
+  auto dumps = Run("wait 10\ndump\nquit\n");
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_EQ(DumpValue(dumps[0], "current"), "") << dumps[0];
+  EXPECT_EQ(DumpValue(dumps[0], "screen"), "1") << "not the Now Playing screen";
+  EXPECT_EQ(Setting("LastMusic"), "\"LastMusic\"=\"\"");
+
+  SetLastMusic("B/1.wav");
+  Set("LastDuration", "dword:00000007");
+  Set("SaveLastMusic", "hex:00");
+  dumps = Run("wait 10\ndump\ncommand 101\nwait 5000\ndump\nquit\n");
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_EQ(DumpValue(dumps[0], "current"), "") << "no resume";
+  EXPECT_EQ(DumpValue(dumps[1], "shuffle"), "1") << "play with nothing loaded shuffles everything";
+  EXPECT_NE(DumpValue(dumps[1], "current"), "");
+  EXPECT_EQ(Setting("LastMusic"), "\"LastMusic\"=\"\\\\My Documents\\\\My Music\\\\B\\\\1.wav\"");
+  EXPECT_EQ(Setting("LastDuration"), "\"LastDuration\"=dword:00000007");
+}
+
+}  // namespace
+}  // namespace mivo
