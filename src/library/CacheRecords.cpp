@@ -1,6 +1,8 @@
 #include "library/CacheRecords.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace mivo {
 
@@ -40,9 +42,15 @@ void CacheWriter::ShortText(std::u16string_view text) {
 }
 
 void CacheWriter::Text(std::u16string_view text) {
-  for (const char16_t c : text) {
-    Byte(static_cast<uint8_t>(c));
-    Byte(static_cast<uint8_t>(c >> 8));
+  const size_t at = bytes_.size();
+  bytes_.resize(at + text.size() * 2);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(bytes_.data() + at, text.data(), text.size() * 2);
+    return;
+  }
+  for (size_t i = 0; i < text.size(); ++i) {
+    bytes_[at + 2 * i] = static_cast<char>(text[i]);
+    bytes_[at + 2 * i + 1] = static_cast<char>(text[i] >> 8);
   }
 }
 
@@ -87,10 +95,13 @@ std::optional<std::u16string> CacheReader::ShortText() {
 
 std::u16string CacheReader::Text(size_t byteLength) {
   std::u16string text(byteLength / 2, u'\0');
-  for (char16_t& c : text) {
-    c = static_cast<char16_t>(bytes_[at_] | (bytes_[at_ + 1] << 8));
-    at_ += 2;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(text.data(), bytes_.data() + at_, text.size() * 2);
+  } else {
+    for (size_t i = 0; i < text.size(); ++i)
+      text[i] = static_cast<char16_t>(bytes_[at_ + 2 * i] | (bytes_[at_ + 2 * i + 1] << 8));
   }
+  at_ += text.size() * 2;
   return text;
 }
 

@@ -21,7 +21,12 @@ std::u16string ProgramFile(std::u16string_view programFolder, std::u16string_vie
 std::string ReadProgramFile(const DeviceFileSystem& files, std::u16string_view programFolder,
                             std::u16string_view name) {
   platform::BufferedFile file = files.OpenFile(ProgramFile(programFolder, name), "rb");
-  return file.ReadToEnd().value_or(std::string());
+  // One read of the whole file: the lists of a large library run to tens of megabytes.
+  const int64_t size = file.Size();
+  if (size <= 0) return file.ReadToEnd().value_or(std::string());
+  std::string bytes(static_cast<size_t>(size), '\0');
+  bytes.resize(file.Read(bytes.data(), bytes.size()));
+  return bytes;
 }
 
 // The records as the count (or, at its maximum, the rest of the file) gives them. Room is made for

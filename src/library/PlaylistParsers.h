@@ -8,6 +8,7 @@
 // or starts with a UTF-8 byte order mark; ASX is UTF-8.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
