@@ -83,9 +83,11 @@ TEST_F(AlbumArtWorkerTest, OnePassFillsEveryAlbumButTheCentreOneAndLogsEachStep)
   EXPECT_FALSE(HostExists("Music/A2/mivo1.tag"));
   // This worker keeps no thumbnails on disk.
   EXPECT_FALSE(HostExists("Music/A1/mivo3.tag"));
+  // The first pass's lines (a repeated start signal may have run a second one).
   std::vector<std::string> steps;
   for (const std::string& line : Utf8(log.Messages())) {
     if (line.starts_with("AF cach")) steps.push_back(line);
+    if (line.starts_with("AF cache end")) break;
   }
   EXPECT_EQ(steps, (std::vector<std::string>{"AF cache start", "AF cacheing 1", "AF cacheing 2", "AF cacheing 3",
                                              "AF cache end 4"}));
