@@ -135,6 +135,8 @@ void RegisterBenchmarks() {
 // Processor time rather than wall time, because the machines this runs on are often shared.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(OO_None) {}
+
   // Shows only the fastest of the repetitions.
   void ReportRuns(const std::vector<Run>& runs) override {
     std::vector<Run> fastest;

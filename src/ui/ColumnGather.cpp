@@ -107,6 +107,26 @@ MIVO_GATHER_INLINE void TransposeBytes(ByteRow<N> (&v)[kByteHalf]) {
   }
 }
 
+// Sixteen bytes from low and, in a 32-byte vector, sixteen from high; joined in registers, since
+// writing two halves to memory and reading them back as one stalls.
+template <size_t... E>
+MIVO_GATHER_INLINE void Join(ByteRow<32>& out, const ByteRow<16>& low, const ByteRow<16>& high,
+                             std::index_sequence<E...>) {
+  out = __builtin_shufflevector(low, high, E...);
+}
+
+template <size_t N>
+MIVO_GATHER_INLINE void LoadHalves(ByteRow<N>& out, const uint8_t* low, const uint8_t* high) {
+  if constexpr (N == kByteHalf) {
+    std::memcpy(&out, low, sizeof out);
+  } else {
+    ByteRow<kByteHalf> lowHalf, highHalf;
+    std::memcpy(&lowHalf, low, sizeof lowHalf);
+    std::memcpy(&highHalf, high, sizeof highHalf);
+    Join(out, lowHalf, highHalf, std::make_index_sequence<N>());
+  }
+}
+
 template <size_t N>
 MIVO_GATHER_INLINE void GatherByteBlocks(const uint8_t* source, const ColumnBlock& block, uint8_t* out) {
   const size_t columns = block.columns, rows = block.rows;
@@ -123,11 +143,7 @@ MIVO_GATHER_INLINE void GatherByteBlocks(const uint8_t* source, const ColumnBloc
       };
       ByteRow<N> v[kByteHalf];
 #pragma GCC unroll 16
-      for (size_t k = 0; k < kByteHalf; ++k) {
-        for (size_t h = 0; h < N / kByteHalf; ++h) {
-          std::memcpy(reinterpret_cast<uint8_t*>(&v[k]) + h * kByteHalf, sourceRow(k + h * kByteHalf), kByteHalf);
-        }
-      }
+      for (size_t k = 0; k < kByteHalf; ++k) LoadHalves<N>(v[k], sourceRow(k), sourceRow(k + kByteHalf));
       TransposeBytes<N>(v);
       const auto at = static_cast<ptrdiff_t>(runIndex(bottomUp ? j + N - 1 : j));
 #pragma GCC unroll 16
