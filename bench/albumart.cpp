@@ -1,6 +1,7 @@
 // The album art worker filling a library of 2,000 albums (each with a song and the demo library's
 // cover beside it) while a stand-in main loop runs turns that look at the table as the album flow's
-// drawing does. Reports the main loop's longest turn, which must stay far below a frame: the worker
+// drawing does. Reports the main loop's longest turn, which must stay far below a frame (and next to it
+// the longest of the same turns with the worker idle, which is the machine's scheduling alone): the worker
 // shares nothing with the main thread but the short publication of each record.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -54,6 +56,27 @@ struct Library {
   ~Library() { fs::remove_all(root); }
 };
 
+double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+size_t FilledAlbums(const mivo::LibraryState& library) {
+  size_t filled = 0;
+  for (size_t i = 1; i <= static_cast<size_t>(kAlbums); ++i) filled += mivo::ArtCachedOf(library.AlbumTable[i]) != 0;
+  return filled;
+}
+
+// One turn of the stand-in main loop: every filled record's thumbnail is looked at, as drawing the
+// flow does for the covers it shows.
+Clock::duration TimedTurn(const mivo::LibraryState& library) {
+  const auto start = Clock::now();
+  uint32_t sum = 0;
+  for (size_t i = 1; i <= static_cast<size_t>(kAlbums); ++i) {
+    const mivo::Album& album = library.AlbumTable[i];
+    if (mivo::ArtCachedOf(album) != 0 && album.thumbnail.HasPixels()) sum += album.thumbnail.Row(0)[0];
+  }
+  benchmark::DoNotOptimize(sum);
+  return Clock::now() - start;
+}
+
 void BM_AlbumArtWorkerWithMainLoop(benchmark::State& state) {
   Library host;
   mivo::platform::Diagnostics diagnostics;
@@ -78,25 +101,12 @@ void BM_AlbumArtWorkerWithMainLoop(benchmark::State& state) {
 
     const auto start = Clock::now();
     std::thread worker([&] { mivo::RunAlbumArtWorker(setup, events); });
-    Clock::duration longestTurn{};
-    int turns = 0;
-    size_t filled = 0;
+    std::vector<Clock::duration> turnTimes;
     bool started = false;
-    while (filled < static_cast<size_t>(kAlbums)) {
+    while (FilledAlbums(library) < static_cast<size_t>(kAlbums)) {
       if (!started) events.work.Set();  // repeated until the worker's pass has begun
       started = started || pass.Running();
-      const auto turnStart = Clock::now();
-      filled = 0;
-      uint32_t sum = 0;
-      for (size_t i = 1; i <= static_cast<size_t>(kAlbums); ++i) {
-        const mivo::Album& album = library.AlbumTable[i];
-        if (mivo::ArtCachedOf(album) == 0) continue;
-        ++filled;
-        if (album.thumbnail.HasPixels()) sum += album.thumbnail.Row(0)[0];
-      }
-      benchmark::DoNotOptimize(sum);
-      longestTurn = std::max(longestTurn, Clock::now() - turnStart);
-      ++turns;
+      turnTimes.push_back(TimedTurn(library));
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     const auto total = Clock::now() - start;
@@ -105,8 +115,17 @@ void BM_AlbumArtWorkerWithMainLoop(benchmark::State& state) {
     worker.join();
     state.counters["albums"] = kAlbums;
     state.counters["cache_s"] = std::chrono::duration<double>(total).count();
-    state.counters["turns"] = turns;
-    state.counters["longest_turn_ms"] = std::chrono::duration<double, std::milli>(longestTurn).count();
+    std::sort(turnTimes.begin(), turnTimes.end());
+    state.counters["turns"] = static_cast<double>(turnTimes.size());
+    state.counters["longest_turn_ms"] = Milliseconds(turnTimes.back());
+    state.counters["p99_turn_ms"] = Milliseconds(turnTimes[turnTimes.size() * 99 / 100]);
+    // The same turns with the worker idle: what the machine's scheduling alone gives.
+    Clock::duration longestIdleTurn{};
+    for (int i = 0; i < 300; ++i) {
+      longestIdleTurn = std::max(longestIdleTurn, TimedTurn(library));
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    state.counters["longest_idle_turn_ms"] = Milliseconds(longestIdleTurn);
   }
 }
 BENCHMARK(BM_AlbumArtWorkerWithMainLoop)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
