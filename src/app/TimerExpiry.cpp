@@ -44,7 +44,10 @@ void OnAlbumFlowOpeningTick(AppState& app) {
   steps = 0;
   app.device.Windows().KillTimer(app.process.mainWindow, kTimerAlbumFlowOpen);
   RunHook(app.windowHooks.AlbumFlowOpening, true);
-  if (app.workers.albumArt.events) app.workers.albumArt.events->work.Pulse();
+  if (app.workers.albumArt.events) {
+    app.workers.albumArtPass.Allow();
+    app.workers.albumArt.events->work.Pulse();
+  }
 }
 
 // The one-shot timers, already killed.

@@ -2,10 +2,16 @@
 
 namespace mivo {
 
-void AlbumArtPass::Begin() {
+void AlbumArtPass::Allow() {
   std::lock_guard lock(mutex_);
   abort_.store(false, std::memory_order_release);
+}
+
+bool AlbumArtPass::Begin() {
+  std::lock_guard lock(mutex_);
+  if (abort_.load(std::memory_order_acquire)) return false;
   running_ = true;
+  return true;
 }
 
 void AlbumArtPass::End() {

@@ -12,8 +12,11 @@ namespace mivo {
 
 class AlbumArtPass {
  public:
-  // Worker: a work signal arrived. Clears the abort flag and marks the pass as running.
-  void Begin();
+  // Main thread, right before it signals the worker's work event: passes may run again.
+  void Allow();
+  // Worker: a work signal arrived. Marks the pass as running, unless an abort came after the signal
+  // (the table may be being rebuilt right now): then false, and the worker must not touch the table.
+  bool Begin();
   // Worker: the pass is over; wakes a main thread waiting in AbortAndWait.
   void End();
   bool AbortRequested() const { return abort_.load(std::memory_order_acquire); }

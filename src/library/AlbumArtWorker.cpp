@@ -20,8 +20,7 @@ bool ShouldLeave(const AlbumArtWorkerSetup& setup) {
 size_t RunPass(const AlbumArtWorkerSetup& setup, AlbumArtContext& context) {
   const std::vector<Album>& table = setup.library.AlbumTable;
   size_t i = 1;
-  for (; i < table.size() && !table[i].folderPath.empty(); ++i) {
-    if (ShouldLeave(setup)) break;
+  for (; !ShouldLeave(setup) && i < table.size() && !table[i].folderPath.empty(); ++i) {
     Album& album = setup.library.AlbumTable[i];
     if (ArtCachedOf(album) != kArtNotCached) continue;
     const bool centre = static_cast<size_t>(setup.pass.centreAlbum.load()) == i;
@@ -53,7 +52,7 @@ void RunAlbumArtWorker(const AlbumArtWorkerSetup& setup, WorkerEvents& events) {
                           setup.textures,
                           setup.rawPicture};
   while (!setup.quitFlag.load() && WaitForWork(events) == WorkerWake::Work) {
-    setup.pass.Begin();
+    if (!setup.pass.Begin()) continue;
     DebugLine(u"AF cache start");
     const size_t reached = RunPass(setup, context);
     DebugLine(u"AF cache end %d", reached);

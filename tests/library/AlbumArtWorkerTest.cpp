@@ -49,6 +49,7 @@ class AlbumArtWorkerTest : public test::AlbumArtFixture {
   // The worker resets its work event before it waits, so a signal given before that is lost: it is
   // repeated until a pass starts.
   bool StartPass() {
+    pass.Allow();
     for (int i = 0; i < 6000; ++i) {
       events.work.Set();
       const auto lines = Utf8(log.Messages());
@@ -128,6 +129,24 @@ TEST_F(AlbumArtWorkerTest, StopEndsAnIdleWorkerAndAFinishedRecordIsNotRedone) {
   EXPECT_EQ(library.AlbumTable[1].title, u"main thread");
   StopWorker();
   EXPECT_FALSE(HostExists("Music/A1/mivo1.tag"));
+}
+
+// A rebuild of the table that comes between the worker's wake-up and the start of its pass must keep
+// the pass from starting: the worker would otherwise walk the table while it is rebuilt.
+TEST(AlbumArtPassGate, AnAbortAfterTheSignalKeepsThePassFromStartingUntilAllowedAgain) {
+  AlbumArtPass pass;
+  pass.Allow();
+  pass.AbortAndWait();  // the rebuild: no pass is running, so it returns at once
+  EXPECT_FALSE(pass.Begin());
+  EXPECT_FALSE(pass.Running());
+  pass.Allow();  // the next signal
+  ASSERT_TRUE(pass.Begin());
+  EXPECT_TRUE(pass.Running());
+  std::thread rebuild([&] { pass.AbortAndWait(); });
+  pass.End();
+  rebuild.join();
+  EXPECT_FALSE(pass.Running());
+  EXPECT_FALSE(pass.Begin());
 }
 
 }  // namespace
