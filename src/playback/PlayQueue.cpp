@@ -20,11 +20,6 @@ constexpr uint32_t kProgressPeriodMs = 1000;
 // Previous restarts the song once it has played longer than this many whole seconds.
 constexpr uint32_t kRestartAfterSeconds = 2;
 
-template <class Hook, class... Args>
-void Request(const Hook& hook, Args&&... args) {
-  if (hook) hook(std::forward<Args>(args)...);
-}
-
 std::vector<std::u16string> MusicFilesOf(const platform::DeviceFileSystem& files, std::u16string_view folder) {
   std::vector<std::u16string> music;
   const std::optional<std::u16string> pattern = FolderPattern(folder);
@@ -61,8 +56,8 @@ void PlayQueue::ClearPendingSeek() {
   if (PlayerEngine* engine = app_.playback.engine.get()) engine->State().seekPending = false;
 }
 
-void PlayQueue::SyncLists(std::u16string_view path) { Request(app_.playback.requests.SyncLists, path); }
-void PlayQueue::LoadAlbumArt() { Request(app_.playback.requests.LoadAlbumArt); }
+void PlayQueue::SyncLists(std::u16string_view path) { RunHook(app_.playback.requests.SyncLists, path); }
+void PlayQueue::LoadAlbumArt() { RunHook(app_.playback.requests.LoadAlbumArt); }
 
 void PlayQueue::RaiseMark() {
   uint8_t& mark = Current().playMark;
@@ -102,7 +97,7 @@ void PlayQueue::ReloadFolderGroup(bool search) {
   if (!queue_.HasCurrent()) return;
   const std::u16string& path = Current().path;
   group.files = MusicFilesOf(app_.device.Files(), FolderOf(path));
-  Request(app_.playback.requests.FolderGroupLayout);
+  RunHook(app_.playback.requests.FolderGroupLayout);
   if (!search) {
     group.index = 0;
     return;
@@ -138,7 +133,7 @@ void PlayQueue::ShowNowPlaying() {
 void PlayQueue::LeaveLoadedState() {
   if (!app_.playback.currentSongPresent) return;
   app_.playback.currentSongPresent = false;
-  Request(app_.playback.requests.UpdateHeaderButtons);
+  RunHook(app_.playback.requests.UpdateHeaderButtons);
   PublishNoSong(app_.device.Reg());
   DebugLine(u"UpdateNowPlayingAlpha end");
 }
@@ -409,7 +404,7 @@ void PlayQueue::FullStop() {
   ResetPlayIdentity();
   app_.playback.positionSeconds = 0;
   LeaveLoadedState();
-  Request(app_.playback.requests.RedrawScreen);
+  RunHook(app_.playback.requests.RedrawScreen);
   SyncLists(u"");
   DebugLine(u"FullStop end");
 }
@@ -452,7 +447,7 @@ void PlayQueue::CycleRepeat() {
   if (queue_.subListMode && next == kRepeatFolder) next = kRepeatOne;
   app_.settings.RepeatAlbum = next;
   WriteSettingByte(app_.device.Reg(), u"RepeatAlbum", next);
-  Request(app_.playback.requests.RedrawPlayModeButtons);
+  RunHook(app_.playback.requests.RedrawPlayModeButtons);
 }
 
 void PlayQueue::CycleShuffle() {
@@ -462,7 +457,7 @@ void PlayQueue::CycleShuffle() {
   WriteSettingByte(app_.device.Reg(), u"PlayShuffle", next);
   if (next == kShuffleSongs) ResetPlayIdentity();
   if (next == kShuffleAlbums) mivo::Shuffle(app_).MarkGroupHistory();
-  Request(app_.playback.requests.RedrawPlayModeButtons);
+  RunHook(app_.playback.requests.RedrawPlayModeButtons);
 }
 
 }  // namespace mivo

@@ -23,13 +23,13 @@ class QueueEngineHost final : public PlayerEngineHost {
   void ShowNowPlayingLoaded() override {
     if (app_.playback.currentSongPresent) return;
     app_.playback.currentSongPresent = true;
-    if (app_.playback.requests.UpdateHeaderButtons) app_.playback.requests.UpdateHeaderButtons();
+    RunHook(app_.playback.requests.UpdateHeaderButtons);
   }
   void PublishPaused(bool paused) override { mivo::PublishPaused(app_.device.Reg(), paused); }
   void SetAudioPower(bool on) override { app_.playback.audioPowered = on; }
   void ShowSong(const TagInfo* tags) override {
     PublishSong(app_.device.Reg(), tags);
-    if (app_.playback.requests.ShowSongTexts) app_.playback.requests.ShowSongTexts(tags);
+    RunHook(app_.playback.requests.ShowSongTexts, tags);
   }
   void LoadNorRMusic() override { PlayQueue(app_).LoadNorRMusic(); }
 

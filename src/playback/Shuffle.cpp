@@ -13,7 +13,7 @@ namespace {
 
 // The generator is seeded from the tick count on every draw sequence, as the stock player's was;
 // any uniform generator reduced modulo n serves.
-std::minstd_rand SeededGenerator(AppState& app) { return std::minstd_rand(app.device.Time().TickCount() + 1u); }
+std::minstd_rand SeededGenerator(AppState& app) { return std::minstd_rand(app.device.Time().TickCount()); }
 
 int32_t Draw(std::minstd_rand& generator, int32_t n) { return static_cast<int32_t>(generator() % static_cast<uint32_t>(n)); }
 
