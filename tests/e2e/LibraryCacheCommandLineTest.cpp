@@ -11,12 +11,7 @@
 namespace mivo {
 namespace {
 
-std::string DumpValue(const std::string& dump, const std::string& key) {
-  const size_t at = (" " + dump).find(" " + key + "=");
-  if (at == std::string::npos) return "";
-  const size_t value = at + key.size() + 1;
-  return dump.substr(value, dump.find_first_of(" \n", value) - value);
-}
+using test::DumpValue;
 
 class LibraryCacheCommandLine : public testing::Test {
  protected:

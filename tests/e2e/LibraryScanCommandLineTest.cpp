@@ -8,13 +8,7 @@
 namespace mivo {
 namespace {
 
-// The value of `key` in the dump line ("" when absent).
-std::string DumpValue(const std::string& dump, const std::string& key) {
-  const size_t at = (" " + dump).find(" " + key + "=");
-  if (at == std::string::npos) return "";
-  const size_t value = at + key.size() + 1;
-  return dump.substr(value, dump.find_first_of(" \n", value) - value);
-}
+using test::DumpValue;
 
 void AddSongs(const test::MivoDevice& device) {
   const std::filesystem::path music = device.Device() / "fs" / "Storage Card" / "Music";

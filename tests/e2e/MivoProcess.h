@@ -128,4 +128,12 @@ inline std::string AsciiFromUtf16(const std::string& bytes) {
   return text;
 }
 
+// The value of `key` in a `dump` line ("" when absent).
+inline std::string DumpValue(const std::string& dump, const std::string& key) {
+  const size_t at = (" " + dump).find(" " + key + "=");
+  if (at == std::string::npos) return "";
+  const size_t value = at + key.size() + 1;
+  return dump.substr(value, dump.find_first_of(" \n", value) - value);
+}
+
 }  // namespace mivo::test
