@@ -2,7 +2,7 @@
 // turned a quarter, and the flat album flow's warp of a 200 × 200 cover, each beside memcpy of the
 // same bytes. Goals: a copy within 1.2 times memcpy, blends within 4 times, a turned screen within
 // 2 times the upright one.
-#include "ui/Blit.h"
+#include "pixels/Blit.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/Warp.h"
+#include "pixels/Warp.h"
 
 namespace {
 

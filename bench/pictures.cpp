@@ -16,8 +16,8 @@
 #include "platform/Diagnostics.h"
 #include "platform/DeviceFileSystem.h"
 #include "platform/PictureDecoder.h"
-#include "ui/Picture.h"
-#include "ui/Scale.h"
+#include "pixels/Picture.h"
+#include "pixels/Scale.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/Format.h"
 #include "platform/ScriptedPlayerControl.h"
 #include "playback/PlayQueue.h"
-#include "playback/PlaybackWiring.h"
+#include "app/PlaybackSetup.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/DeviceFileSystem.h"
 #include "platform/PictureDecoder.h"
-#include "ui/Picture.h"
+#include "pixels/Picture.h"
 
 namespace mivo::fuzz {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/LanguageStrings.h"
+#include "common/LanguageStrings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   mivo::LanguageFile file(std::string_view(reinterpret_cast<const char*>(data), size));

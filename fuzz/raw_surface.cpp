@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <span>
 
-#include "ui/Blit.h"
-#include "ui/RawSurfaceFile.h"
-#include "ui/Scale.h"
-#include "ui/Warp.h"
+#include "pixels/Blit.h"
+#include "pixels/RawSurfaceFile.h"
+#include "pixels/Scale.h"
+#include "pixels/Warp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace mivo;

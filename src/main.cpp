@@ -6,8 +6,8 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
-#include "app/DebugLog.h"
-#include "app/Product.h"
+#include "platform/DebugLog.h"
+#include "common/Product.h"
 #include "app/ScenarioScript.h"
 #include "platform/BufferedFile.h"
 #include "platform/Device.h"
@@ -100,8 +100,7 @@ int RunPlayer(const CommandLine& line) {
   LogSession log(*device);
   application.serverPath = ServerPath(*device);
   if (line.musicFolder) application.musicFolder = MusicFolderOnDevice(*device, *line.musicFolder);
-  SubsystemHooks hooks;
-  return RunApplication(*device, hooks, application);
+  return RunApplication(*device, application);
 }
 
 }  // namespace

@@ -1,19 +1,18 @@
 // The one record of a running program's state. `main` creates exactly one and hands it down by
-// reference; each subsystem declares its own group. Tests build as many as they like, each on its
-// own (simulated) device.
+// reference; each subsystem declares its own group, and gets only the groups it works on. Tests
+// build as many as they like, each on its own (simulated) device.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "app/LanguageStrings.h"
-#include "app/MainWindowHooks.h"
 #include "app/MainWindowState.h"
-#include "app/ScreenState.h"
-#include "app/Settings.h"
-#include "app/SubsystemHooks.h"
-#include "app/Workers.h"
+#include "app/WorkerThreads.h"
+#include "common/LanguageStrings.h"
+#include "common/ScreenState.h"
+#include "common/Settings.h"
 #include "device/PowerState.h"
+#include "device/SensorState.h"
 #include "device/StatusState.h"
 #include "library/LibraryState.h"
 #include "platform/Device.h"
@@ -39,16 +38,13 @@ struct ProcessGroup {
 };
 
 struct AppState {
-  AppState(platform::Device& device, SubsystemHooks& hooks) : device(device), hooks(hooks) {
+  explicit AppState(platform::Device& device) : device(device) {
     process.programFolder = device.ProgramFolder();
   }
   AppState(const AppState&) = delete;
   AppState& operator=(const AppState&) = delete;
 
   platform::Device& device;
-  SubsystemHooks& hooks;
-  // What the main window's messages set off in the subsystems; empty until they are wired in.
-  MainWindowHooks windowHooks;
 
   ProcessGroup process;
   MainWindowState window;
@@ -59,6 +55,7 @@ struct AppState {
   PlaybackState playback;
   StatusState status;
   PowerState power;
+  SensorState sensors;
   PresentationState presentation;
   // Last, so that its threads are joined before anything they look at goes away.
   WorkerThreads workers;

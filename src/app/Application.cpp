@@ -3,10 +3,11 @@
 #include <atomic>
 
 #include "app/AppState.h"
-#include "app/DebugLog.h"
+#include "platform/DebugLog.h"
 #include "app/MainWindowProcedure.h"
 #include "app/MessageLoop.h"
 #include "app/Registration.h"
+#include "app/Subsystems.h"
 #include "app/ScenarioRunner.h"
 #include "app/SingleInstance.h"
 #include "platform/TerminationSignals.h"
@@ -39,7 +40,7 @@ class DiagnosticsToLog {
 
 }  // namespace
 
-int RunApplication(platform::Device& device, SubsystemHooks& hooks, const ApplicationOptions& options) {
+int RunApplication(platform::Device& device, const ApplicationOptions& options) {
   if (options.registration != RegistrationSwitch::None) return RunRegistration(device, options);
   platform::WindowSystem& windows = device.Windows();
   if (BringRunningInstanceForward(windows)) return 0;
@@ -53,7 +54,8 @@ int RunApplication(platform::Device& device, SubsystemHooks& hooks, const Applic
     if (platform::WindowHandle window = closeTarget.load()) windows.PostMessage(window, platform::WM_CLOSE, 0, 0);
   });
 
-  AppState app(device, hooks);
+  AppState app(device);
+  Subsystems subsystems(app);
   app.process.commandLineMusicFolder = options.musicFolder;
   app.playback.playerKind = options.playerKind;
   app.presentation.headless = options.headless;
@@ -61,8 +63,8 @@ int RunApplication(platform::Device& device, SubsystemHooks& hooks, const Applic
   MessagePump pump(windows, device.Time(), device.ManualTime());
   platform::WindowHandle main = windows.CreateWindow(
       u"Mivo", u"Mivo", platform::WS_DISABLED,
-      [&app](platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-        return MainWindowProcedure(app, window, message, wParam, lParam);
+      [&app, &subsystems](platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+        return MainWindowProcedure(app, subsystems, window, message, wParam, lParam);
       });
   if (!main) return kExitWindowFailed;
   pump.SetMainWindow(main);

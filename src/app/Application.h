@@ -9,7 +9,6 @@
 
 #include "app/CommandLine.h"
 #include "app/ScenarioScript.h"
-#include "app/SubsystemHooks.h"
 #include "platform/Device.h"
 #include "platform/PlayerFactory.h"
 
@@ -29,6 +28,6 @@ struct ApplicationOptions {
 };
 
 // Returns the process's exit code.
-int RunApplication(platform::Device& device, SubsystemHooks& hooks, const ApplicationOptions& options);
+int RunApplication(platform::Device& device, const ApplicationOptions& options);
 
 }  // namespace mivo

@@ -1,9 +1,10 @@
 #include "app/Commands.h"
 
 #include "app/AppState.h"
-#include "app/DebugLog.h"
-#include "app/DisplaySwitching.h"
-#include "app/PlayerVolume.h"
+#include "app/ShellHost.h"
+#include "platform/DebugLog.h"
+#include "device/DisplaySwitching.h"
+#include "device/PlayerVolume.h"
 #include "app/Timers.h"
 #include "playback/PlayerEventBridge.h"
 
@@ -25,27 +26,26 @@ bool IsPlayerNotice(uint32_t id) {
 }
 
 // 101 to 105: buttons that may have lit the display up; it goes dark again before they act.
-void OnWakingCommand(AppState& app, uint32_t id) {
-  MainWindowHooks& hooks = app.windowHooks;
-  WakeCheck(app);
+void OnWakingCommand(AppState& app, ShellHost& host, uint32_t id) {
+  WakeCheck(app.power, app.device.Time(), host);
   switch (id) {
     case kCommandPlayPause:
-      RunHook(hooks.PauseMusic);
+      host.PauseMusic();
       StockPlayerCheck(app);
       break;
     case kCommandNext:
-      RunHook(hooks.LoadNorRMusic);
+      host.LoadNorRMusic();
       StockPlayerCheck(app);
       break;
     case kCommandPrevious:
-      RunHook(hooks.Prev);
+      host.Prev();
       StockPlayerCheck(app);
       break;
     case kCommandNextWhilePlaying:
-      if (!app.playback.paused) RunHook(hooks.LoadNorRMusic);
+      if (!app.playback.paused) host.LoadNorRMusic();
       break;
     case kCommandRandom:
-      RunHook(hooks.LoadRandomMusic);
+      host.LoadRandomMusic();
       break;
     default:
       break;
@@ -53,31 +53,30 @@ void OnWakingCommand(AppState& app, uint32_t id) {
 }
 
 // The plug-ins' transport and volume commands.
-void OnPluginCommand(AppState& app, uint32_t id, intptr_t lParam) {
-  MainWindowHooks& hooks = app.windowHooks;
+void OnPluginCommand(AppState& app, ShellHost& host, uint32_t id, intptr_t lParam) {
   switch (id) {
     case kCommandPluginPlayPause:
     case kCommandRemotePlayPause:
-      RunHook(hooks.PauseMusic);
+      host.PauseMusic();
       break;
     case kCommandPluginNext:
     case kCommandRemoteNext:
-      RunHook(hooks.LoadNorRMusic);
+      host.LoadNorRMusic();
       break;
     case kCommandPluginPrevious:
     case kCommandRemotePrevious:
-      RunHook(hooks.Prev);
+      host.Prev();
       break;
     case kCommandPluginSetVolume:
-      SetMusicVolume(app, static_cast<int>(lParam & 0xFF));
+      SetMusicVolume(app.settings, host, static_cast<int>(lParam & 0xFF));
       return;
     case kCommandPluginSaveVolume:
-      SaveMusicVolume(app);
+      SaveMusicVolume(app.settings, app.device.Reg());
       return;
     case kCommandRemoteVolumeUp:
     case kCommandRemoteVolumeDown:
-      StepMusicVolume(app, id == kCommandRemoteVolumeUp ? kRemoteVolumeStep : -kRemoteVolumeStep);
-      SaveMusicVolume(app);
+      StepMusicVolume(app.settings, host, id == kCommandRemoteVolumeUp ? kRemoteVolumeStep : -kRemoteVolumeStep);
+      SaveMusicVolume(app.settings, app.device.Reg());
       break;
     default:
       return;
@@ -87,15 +86,15 @@ void OnPluginCommand(AppState& app, uint32_t id, intptr_t lParam) {
 
 }  // namespace
 
-void OnCommand(AppState& app, uintptr_t wParam, intptr_t lParam) {
+void OnCommand(AppState& app, ShellHost& host, uintptr_t wParam, intptr_t lParam) {
   const uint32_t id = static_cast<uint32_t>(wParam & 0xFFFF);
   DebugLine(u"WM_COMMAND %d", id);
   if (IsPlayerNotice(id)) {
-    RunHook(app.windowHooks.PlayerNotice, id);
+    host.PlayerNotice(id);
   } else if (id >= kCommandPlayPause && id <= kCommandRandom) {
-    OnWakingCommand(app, id);
+    OnWakingCommand(app, host, id);
   } else {
-    OnPluginCommand(app, id, lParam);
+    OnPluginCommand(app, host, id, lParam);
   }
 }
 

@@ -7,6 +7,7 @@
 namespace mivo {
 
 struct AppState;
+class ShellHost;
 
 // Remote-control and shake commands.
 inline constexpr uint32_t kCommandPlayPause = 101;
@@ -29,6 +30,6 @@ inline constexpr uint32_t kCommandRemoteVolumeDown = 404;
 // the command brought it up.
 inline constexpr uint32_t kStockPlayerCheckMs = 250;
 
-void OnCommand(AppState& app, uintptr_t wParam, intptr_t lParam);
+void OnCommand(AppState& app, ShellHost& host, uintptr_t wParam, intptr_t lParam);
 
 }  // namespace mivo

@@ -1,12 +1,13 @@
 #include "app/FocusChange.h"
 
 #include "app/AppState.h"
-#include "app/DebugLog.h"
+#include "app/ShellHost.h"
+#include "platform/DebugLog.h"
 #include "app/Timers.h"
 
 namespace mivo {
 
-void OnSetFocus(AppState& app, uintptr_t wParam) {
+void OnSetFocus(AppState& app, ShellHost& host, uintptr_t wParam) {
   DebugLine(u"WM_SETFOCUS %d", app.process.firstShowPending ? 1 : 0);
   app.process.minimizeTick = 0;
   app.device.SystemShell().RequestFullScreen(platform::SHFS_HIDETASKBAR | platform::SHFS_HIDESIPBUTTON |
@@ -17,8 +18,8 @@ void OnSetFocus(AppState& app, uintptr_t wParam) {
   if (app.presentation.screenOutput) app.presentation.screenOutput->ResumeOutput();
   windows.ShowWindow(main, platform::ShowCommand::Show);
   windows.SetForegroundWindow(main);
-  RunHook(app.windowHooks.RestartTextAnimations);
-  app.hooks.RefreshClockText(app);
+  host.RestartTextAnimations();
+  host.RefreshClockText();
   windows.SetTimer(main, kTimerShowAgain, kRedrawAfterFocusMs);
   if (wParam == 1) {
     app.window.keyGuard = true;

@@ -8,12 +8,13 @@
 namespace mivo {
 
 struct AppState;
+class ShellHost;
 
 inline constexpr uint32_t kRedrawAfterFocusMs = 80;
 inline constexpr uint32_t kKeyGuardMs = 1000;
 
 // WM_SETFOCUS. A first parameter of 1 raises the key guard for a second.
-void OnSetFocus(AppState& app, uintptr_t wParam);
+void OnSetFocus(AppState& app, ShellHost& host, uintptr_t wParam);
 // WM_KILLFOCUS.
 void OnKillFocus(AppState& app);
 

@@ -1,10 +1,11 @@
 #include "app/HardwareKeys.h"
 
 #include "app/AppState.h"
-#include "app/DisplaySwitching.h"
-#include "app/KeyMapping.h"
+#include "app/ShellHost.h"
+#include "device/DisplaySwitching.h"
+#include "common/KeyMapping.h"
 #include "app/KeySeek.h"
-#include "app/PlayerVolume.h"
+#include "device/PlayerVolume.h"
 #include "app/PlayerWindow.h"
 #include "app/Timers.h"
 
@@ -19,9 +20,9 @@ uint32_t MappedKey(const AppState& app, uint32_t virtualKey) {
   return MapArrowKey(virtualKey, app.screen.displayRotation, app.screen.layoutRotation);
 }
 
-bool CanSeekWithKeys(const AppState& app) {
+bool CanSeekWithKeys(const AppState& app, const ShellHost& host) {
   return app.screen.screen == ScreenState::NowPlaying && app.screen.infoOverlayShown &&
-         !AskHook(app.windowHooks.InfoOverlayFading);
+         !host.InfoOverlayFading();
 }
 
 bool ReleasesAct(const AppState& app) {
@@ -30,23 +31,22 @@ bool ReleasesAct(const AppState& app) {
 }
 
 // The keys whose release belongs to the playing screens.
-void OnPlayingScreenKeyUp(AppState& app, uint32_t key, bool seekFinished) {
-  MainWindowHooks& hooks = app.windowHooks;
+void OnPlayingScreenKeyUp(ShellHost& host, uint32_t key, bool seekFinished) {
   switch (key) {
     case kKeyLeft:
-      if (!seekFinished) RunHook(hooks.Prev);
+      if (!seekFinished) host.Prev();
       break;
     case kKeyRight:
-      if (!seekFinished) RunHook(hooks.LoadNorRMusic);
+      if (!seekFinished) host.LoadNorRMusic();
       break;
     case kKeyAction:
-      RunHook(hooks.PauseMusic);
+      host.PauseMusic();
       break;
     case kKeySoft1:
-      RunHook(hooks.PrevFolderGroup);
+      host.PrevFolderGroup();
       break;
     case kKeySoft2:
-      RunHook(hooks.NextFolderGroup);
+      host.NextFolderGroup();
       break;
     default:
       break;
@@ -55,36 +55,36 @@ void OnPlayingScreenKeyUp(AppState& app, uint32_t key, bool seekFinished) {
 
 }  // namespace
 
-void OnKeyDown(AppState& app, uint32_t virtualKey) {
+void OnKeyDown(AppState& app, ShellHost& host, uint32_t virtualKey) {
   const uint32_t key = MappedKey(app, virtualKey);
   RestartDisplayOffTimers(app);
   if (IsVolumeUpKey(key)) {
-    StepMusicVolume(app, kVolumeKeyUpStep);
+    StepMusicVolume(app.settings, host, kVolumeKeyUpStep);
   } else if (IsVolumeDownKey(key)) {
-    StepMusicVolume(app, kVolumeKeyDownStep);
+    StepMusicVolume(app.settings, host, kVolumeKeyDownStep);
   } else if (key == kKeyEnd || key == kKeyHome || key == kKeyHome2) {
     MinimizePlayer(app);
   } else if (key == kKeyTalk) {
     app.screen.pressed = false;
     app.device.Windows().SetTimer(app.process.mainWindow, kTimerClose, 0);
-  } else if ((key == kKeyLeft || key == kKeyRight) && CanSeekWithKeys(app)) {
-    SeekKeyPressed(app, key == kKeyRight);
+  } else if ((key == kKeyLeft || key == kKeyRight) && CanSeekWithKeys(app, host)) {
+    SeekKeyPressed(app, host, key == kKeyRight);
   }
 }
 
-void OnKeyUp(AppState& app, uint32_t virtualKey) {
+void OnKeyUp(AppState& app, ShellHost& host, uint32_t virtualKey) {
   const uint32_t key = MappedKey(app, virtualKey);
   // A seek under way ends with whichever key is released, so it cannot be left hanging.
-  const bool seekFinished = FinishKeySeek(app);
+  const bool seekFinished = FinishKeySeek(app, host);
   if (key == kKeyDisplayToggle) {
-    ToggleDisplayByKey(app);
+    ToggleDisplayByKey(app.power, host);
     return;
   }
-  if (!app.window.displayOff.load()) app.window.keyDisplayOff = false;
+  if (!app.power.displayOff.load()) app.power.keyDisplayOff = false;
   if (IsVolumeUpKey(key) || IsVolumeDownKey(key)) {
-    SaveMusicVolume(app);
+    SaveMusicVolume(app.settings, app.device.Reg());
   } else if (ReleasesAct(app)) {
-    OnPlayingScreenKeyUp(app, key, seekFinished);
+    OnPlayingScreenKeyUp(host, key, seekFinished);
   }
 }
 

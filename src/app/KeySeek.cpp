@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "app/AppState.h"
+#include "app/ShellHost.h"
 
 namespace mivo {
 
-void SeekKeyPressed(AppState& app, bool forward) {
+void SeekKeyPressed(AppState& app, ShellHost& host, bool forward) {
   MainWindowState& state = app.window;
   if (state.seekCount == 0) state.seekBase = app.playback.positionSeconds;
   ++state.seekCount;
@@ -17,15 +18,15 @@ void SeekKeyPressed(AppState& app, bool forward) {
   if (app.playback.durationSeconds != 0) target = std::min<int64_t>(target, app.playback.durationSeconds);
   state.seekTarget = static_cast<uint32_t>(target);
   state.seekPending = true;
-  RunHook(app.windowHooks.RedrawTimeDisplay);
+  host.RedrawTimeDisplay();
 }
 
-bool FinishKeySeek(AppState& app) {
+bool FinishKeySeek(AppState& app, ShellHost& host) {
   MainWindowState& state = app.window;
   if (state.seekCount == 0) return false;
   if (state.seekPending) {
     app.playback.positionSeconds = state.seekTarget;
-    RunHook(app.windowHooks.SeekTo, state.seekTarget);
+    host.SeekTo(state.seekTarget);
     state.seekPending = false;
   }
   state.seekCount = 0;

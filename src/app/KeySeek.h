@@ -8,14 +8,15 @@
 namespace mivo {
 
 struct AppState;
+class ShellHost;
 
 inline constexpr uint32_t kSeekStepSeconds = 5;
 
 // One press: forward for Right, backward for Left. The target stays within the song; the time
 // display shows it at once.
-void SeekKeyPressed(AppState& app, bool forward);
+void SeekKeyPressed(AppState& app, ShellHost& host, bool forward);
 // A key release: a pending target becomes the position and the player seeks there. False when no
 // seek was under way.
-bool FinishKeySeek(AppState& app);
+bool FinishKeySeek(AppState& app, ShellHost& host);
 
 }  // namespace mivo

@@ -2,12 +2,14 @@
 
 #include "app/AppState.h"
 #include "app/Commands.h"
+#include "app/DisplayRotation.h"
 #include "app/FocusChange.h"
 #include "app/HardwareKeys.h"
-#include "app/Orientation.h"
+#include "app/ShellHost.h"
 #include "app/Shutdown.h"
 #include "app/StartUp.h"
-#include "app/StatusNotices.h"
+#include "device/OrientationNotice.h"
+#include "device/StatusNotices.h"
 #include "app/TimerExpiry.h"
 #include "app/Timers.h"
 
@@ -23,20 +25,19 @@ using platform::WindowHandle;
 // commands and timers to act on.
 bool Running(const AppState& app) { return app.process.started && !app.process.closed; }
 
-void OnTouch(AppState& app, uint32_t message, intptr_t lParam) {
+void OnTouch(AppState& app, ShellHost& host, uint32_t message, intptr_t lParam) {
   const int x = PointParamX(lParam);
   const int y = PointParamY(lParam);
-  MainWindowHooks& hooks = app.windowHooks;
   switch (message) {
     case platform::WM_LBUTTONDOWN:
-      RunHook(hooks.TouchPress, x, y);
+      host.TouchPress(x, y);
       break;
     case platform::WM_MOUSEMOVE:
-      RunHook(hooks.TouchMove, x, y);
+      host.TouchMove(x, y);
       break;
     default:
       RestartDisplayOffTimers(app);
-      RunHook(hooks.TouchRelease, x, y);
+      host.TouchRelease(x, y);
       break;
   }
 }
@@ -44,33 +45,33 @@ void OnTouch(AppState& app, uint32_t message, intptr_t lParam) {
 bool IsStatusNotice(uint32_t message) { return message >= kFirstStatusNotice && message <= kLastStatusNotice; }
 
 // The messages that only a running program acts on.
-void DispatchWhileRunning(AppState& app, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+void DispatchWhileRunning(AppState& app, ShellHost& host, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   switch (message) {
     case platform::WM_SETTINGCHANGE:
-      if (wParam == kSettingDisplayRotation) OnDisplayRotationNotice(app);
+      if (wParam == kSettingDisplayRotation) OnDisplayRotationNotice(app, host);
       return;
     case platform::WM_KEYDOWN:
-      OnKeyDown(app, static_cast<uint32_t>(wParam));
+      OnKeyDown(app, host, static_cast<uint32_t>(wParam));
       return;
     case platform::WM_KEYUP:
-      OnKeyUp(app, static_cast<uint32_t>(wParam));
+      OnKeyUp(app, host, static_cast<uint32_t>(wParam));
       return;
     case platform::WM_COMMAND:
-      OnCommand(app, wParam, lParam);
+      OnCommand(app, host, wParam, lParam);
       return;
     case platform::WM_TIMER:
-      OnTimer(app, static_cast<uint32_t>(wParam));
+      OnTimer(app, host, static_cast<uint32_t>(wParam));
       return;
     case platform::WM_MOUSEMOVE:
     case platform::WM_LBUTTONDOWN:
     case platform::WM_LBUTTONUP:
-      OnTouch(app, message, lParam);
+      OnTouch(app, host, message, lParam);
       return;
     case kNoticeOrientation:
-      OnOrientationNotice(app, wParam);
+      OnOrientationNotice(app.sensors, app.power, app.device.Windows(), app.process.mainWindow, wParam);
       return;
     default:
-      OnStatusNotice(app, message, wParam);
+      OnStatusNotice(app.status, app.settings, host, message, wParam);
       return;
   }
 }
@@ -93,19 +94,19 @@ bool IsRunningOnlyMessage(uint32_t message) {
 
 }  // namespace
 
-intptr_t MainWindowProcedure(AppState& app, WindowHandle window, uint32_t message, uintptr_t wParam,
-                             intptr_t lParam) {
+intptr_t MainWindowProcedure(AppState& app, ShellHost& host, WindowHandle window, uint32_t message,
+                             uintptr_t wParam, intptr_t lParam) {
   platform::WindowSystem& windows = app.device.Windows();
   switch (message) {
     case platform::WM_CREATE:
-      return OnCreate(app, window);
+      return OnCreate(app, host, window);
     case platform::WM_CLOSE:
     case platform::WM_DESTROY:
-      CloseApplication(app);
+      CloseApplication(app, host);
       windows.PostQuitMessage(0);
       return 0;
     case platform::WM_SETFOCUS:
-      if (Running(app)) OnSetFocus(app, wParam);
+      if (Running(app)) OnSetFocus(app, host, wParam);
       return 0;
     case platform::WM_KILLFOCUS:
       if (Running(app)) OnKillFocus(app);
@@ -118,7 +119,7 @@ intptr_t MainWindowProcedure(AppState& app, WindowHandle window, uint32_t messag
       break;
   }
   if (!IsRunningOnlyMessage(message)) return windows.DefWindowProc(window, message, wParam, lParam);
-  if (Running(app)) DispatchWhileRunning(app, message, wParam, lParam);
+  if (Running(app)) DispatchWhileRunning(app, host, message, wParam, lParam);
   return 0;
 }
 

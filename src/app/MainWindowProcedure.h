@@ -9,8 +9,9 @@
 namespace mivo {
 
 struct AppState;
+class ShellHost;
 
-intptr_t MainWindowProcedure(AppState& app, platform::WindowHandle window, uint32_t message, uintptr_t wParam,
-                             intptr_t lParam);
+intptr_t MainWindowProcedure(AppState& app, ShellHost& host, platform::WindowHandle window, uint32_t message,
+                             uintptr_t wParam, intptr_t lParam);
 
 }  // namespace mivo

@@ -10,7 +10,7 @@ constexpr uint32_t kMinimizeRespectMs = 2000;
 }  // namespace
 
 void MinimizePlayer(AppState& app) {
-  app.hooks.StopScreenOutput(app);
+  if (app.presentation.screenOutput) app.presentation.screenOutput->SuspendOutput();
   app.device.Windows().ShowWindow(app.process.mainWindow, platform::ShowCommand::Minimize);
   app.process.minimizeTick = app.device.Time().TickCount();
 }

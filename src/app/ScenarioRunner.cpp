@@ -54,7 +54,7 @@ bool ScenarioRunner::Execute(const ScenarioCommand& command) {
     case ScenarioVerb::Command:
       return Post(WM_COMMAND, static_cast<uintptr_t>(command.first), 0);
     case ScenarioVerb::Shot:
-      if (!app_.hooks.SaveScreenshot(app_, command.file))
+      if (!SaveScreenShot(app_.presentation, command.file))
         std::fprintf(stderr, "mivo: line %d: shot %s: no screen output to save yet\n", command.lineNumber,
                      command.file.c_str());
       return true;

@@ -1,9 +1,15 @@
 #include "app/Shutdown.h"
 
 #include "app/AppState.h"
-#include "app/DebugLog.h"
-#include "app/LockScreen.h"
+#include "app/SettingsLoading.h"
+#include "app/ShellHost.h"
 #include "app/Timers.h"
+#include "device/LockScreen.h"
+#include "library/LibraryCache.h"
+#include "library/OnTheGo.h"
+#include "platform/DebugLog.h"
+#include "playback/NowPlayingPublisher.h"
+#include "playback/Resume.h"
 
 namespace mivo {
 
@@ -13,39 +19,40 @@ void LogStep(const AppState& app, int step) {
   if (app.settings.DebugOn) LogLine(u"Closing %d", step);
 }
 
-void SaveState(AppState& app) {
+void SaveState(AppState& app, ShellHost& host) {
   SaveLastFolder(app);
-  app.hooks.SaveLastMusicFile(app);
-  if (!app.playback.paused) app.hooks.StopPlayer(app);
+  SaveLastMusicFile(app.playback, app.settings, app.device.Reg());
+  if (!app.playback.paused && app.playback.engine) app.playback.engine->Stop();
   WriteSettingByte(app.device.Reg(), u"LastShowSlide", app.screen.infoOverlayShown ? 1 : 0);
-  if (app.settings.SaveLastSystemVolume) app.hooks.GiveBackSystemVolume(app);
-  app.hooks.ClearNowPlaying(app);
+  if (app.settings.SaveLastSystemVolume) host.GiveBackSystemVolume();
+  ClearNowPlaying(app.device.Reg());
   LogStep(app, 1);
 }
 
-void ReleaseSensorsAndRemotes(AppState& app) {
+void ReleaseSensorsAndRemotes(AppState& app, ShellHost& host) {
   if (app.process.sensorServicePresent) {
-    app.hooks.RestoreRemoteWindows(app);
+    host.RestoreRemoteWindows();
     bool shakeThreadRan = StopStopEventThread(app.workers.shakePoll);
-    app.hooks.StopSensors(app, shakeThreadRan);
+    host.StopSensors(shakeThreadRan);
   } else {
     platform::WindowSystem& windows = app.device.Windows();
     if (platform::WindowHandle avrcp = windows.FindWindow(u"MPPlugin_AVRCP_CW_ClassName", std::nullopt))
       windows.PostMessage(avrcp, platform::WM_CLOSE, 0, 0);
   }
-  app.hooks.ReleaseRemotePlugins(app);
+  host.ReleaseRemotePlugins();
 }
 
 void ReleasePlayer(AppState& app) {
-  if (app.hooks.DisconnectPlayerEvents(app)) LogStep(app, 2);
-  app.hooks.ClosePlayer(app);
+  PlayerEngine* engine = app.playback.engine.get();
+  if (engine != nullptr && engine->DisconnectEvents()) LogStep(app, 2);
+  if (engine != nullptr) engine->ClosePlayer();
   LogStep(app, 3);
   LogStep(app, 4);
 }
 
-void ReleasePower(AppState& app) {
-  if (app.settings.PowerTweak) app.hooks.LeaveUnattendedMode(app);
-  uintptr_t requirement = app.hooks.ReleaseAudioPower(app);
+void ReleasePower(AppState& app, ShellHost& host) {
+  if (app.settings.PowerTweak) host.LeaveUnattendedMode();
+  uintptr_t requirement = host.ReleaseAudioPower();
   if (app.settings.DebugOn) LogLine(u"Restore WAV %d", requirement);
   LogStep(app, 5);
   StopStopEventThread(app.workers.powerWatch);
@@ -60,29 +67,36 @@ void StopDrawingWorkers(WorkerThreads& workers, bool debugOn) {
   workers.listDraw.events.reset();
 }
 
+// The library caches and the On-The-Go list, written last.
+void WriteLibraryFiles(AppState& app) {
+  platform::DeviceFileSystem& files = app.device.Files();
+  WriteLibraryCache(app.library, app.playback.queue, app.playback.currentSongPresent, files,
+                    app.process.programFolder);
+  SaveM3uPlayList(app.library.OnTheGo, files, app.process.programFolder);
+}
+
 }  // namespace
 
-bool CloseApplication(AppState& app) {
+bool CloseApplication(AppState& app, ShellHost& host) {
   if (!app.process.started || app.process.closed) return true;
   app.process.closed = true;
   if (app.settings.DebugOn) LogLine(u"Unlock");
   KillAllTimer(app);
-  SaveState(app);
-  TellLockScreen(app, kLockScreenGoodbye);
-  ReleaseSensorsAndRemotes(app);
+  SaveState(app, host);
+  TellLockScreen(app.device.Windows(), app.process.mainWindow, kLockScreenGoodbye);
+  ReleaseSensorsAndRemotes(app, host);
   ReleasePlayer(app);
-  ReleasePower(app);
-  app.hooks.CloseTelephony(app);
+  ReleasePower(app, host);
+  host.CloseTelephony();
   LogStep(app, 7);
-  app.hooks.DestroyTagReader(app);
+  // The tag reader stays with the engine, which a late player event may still reach.
   LogStep(app, 8);
   StopDrawingWorkers(app.workers, app.settings.DebugOn != 0);
-  app.hooks.RestoreMediaLibraryDatabase(app);
+  if (app.playback.engine) app.playback.engine->RestoreMediaLibraryDatabase();
   LogStep(app, 9);
-  app.hooks.ReleaseFontsAndScreenOutput(app);
+  ReleaseScreen(app.presentation);
   app.device.Windows().ShowWindow(app.process.mainWindow, platform::ShowCommand::Minimize);
-  app.hooks.WriteLibraryCaches(app);
-  app.hooks.SaveM3uPlayList(app);
+  WriteLibraryFiles(app);
   LogStep(app, 10);
   return true;
 }

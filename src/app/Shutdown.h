@@ -5,9 +5,10 @@
 namespace mivo {
 
 struct AppState;
+class ShellHost;
 
 // Runs once, and only after a successful start-up (WM_CLOSE and WM_DESTROY both call it). Always
 // returns true.
-bool CloseApplication(AppState& app);
+bool CloseApplication(AppState& app, ShellHost& host);
 
 }  // namespace mivo

@@ -1,11 +1,15 @@
 #include "app/StartUp.h"
 
 #include "app/AppState.h"
-#include "app/DebugLog.h"
-#include "app/LockScreen.h"
-#include "app/Product.h"
+#include "app/SettingsLoading.h"
+#include "app/ShellHost.h"
 #include "app/Timers.h"
-#include "library/AlbumArtWiring.h"
+#include "common/Product.h"
+#include "device/LockScreen.h"
+#include "library/LibraryCache.h"
+#include "library/LibraryRebuild.h"
+#include "library/OnTheGo.h"
+#include "platform/DebugLog.h"
 
 namespace mivo {
 
@@ -39,25 +43,25 @@ void SetLibraryFolders(AppState& app) {
 }
 
 // A browse list cache wins over the master play list; without either the folders are scanned.
-void LoadLibrary(AppState& app) {
-  SubsystemHooks& hooks = app.hooks;
-  hooks.ReadBrowsePlayList(app);
+void LoadLibrary(AppState& app, ShellHost& host) {
+  const platform::DeviceFileSystem& files = app.device.Files();
+  const std::u16string& folder = app.process.programFolder;
+  ReadBrowsePlayList(app.library, host, files, folder);
   if (ProgramFileExists(app, u"mivo.blt")) {
     app.process.libraryFromBrowseList = true;
-    hooks.ReadBrowseList(app);
-    hooks.ReadPlayList(app);
+    ReadBrowseList(app.library, host, files, folder);
+    ReadPlayList(app.playback.queue, host, files, folder);
   } else if (ProgramFileExists(app, u"mivo.plt")) {
-    hooks.ReadMasterPlayList(app);
+    ReadMasterPlayList(app.library, app.playback.queue, host, files, folder);
   } else {
-    hooks.ScanLibrary(app);
+    ScanMusicFolders(app.library, files, host);
   }
 }
 
-void StartDrawingWorkers(AppState& app) {
+void StartDrawingWorkers(AppState& app, ShellHost& host) {
   WorkerThreads& workers = app.workers;
-  WireAlbumArtWorker(app);
   workers.albumArt.events = std::make_unique<WorkerEvents>();
-  auto albumArt = [&app](WorkerEvents& events) { app.hooks.AlbumArtWorker(app, events); };
+  auto albumArt = [&host](WorkerEvents& events) { host.AlbumArtWorker(events); };
   bool debugOn = app.settings.DebugOn != 0;
   if (!StartWorker(workers.albumArt, albumArt, ThreadPriority::Normal, debugOn)) {
     workers.QuitFlag.store(true);
@@ -65,85 +69,96 @@ void StartDrawingWorkers(AppState& app) {
     workers.albumArt.events.reset();
   }
   workers.listDraw.events = std::make_unique<WorkerEvents>();
-  auto listDraw = [&app](WorkerEvents& events) { app.hooks.ListDrawWorker(app, events); };
+  auto listDraw = [&host](WorkerEvents& events) { host.ListDrawWorker(events); };
   StartWorker(workers.listDraw, listDraw, ThreadPriority::Lowest, debugOn);
 }
 
-void StartPowerWatch(AppState& app) {
+void StartPowerWatch(AppState& app, ShellHost& host) {
   StopEventThread& powerWatch = app.workers.powerWatch;
   powerWatch.stop = std::make_unique<platform::Event>(platform::EventReset::Auto, false);
   platform::Event& stop = *powerWatch.stop;
-  powerWatch.thread = platform::Thread::Start([&app, &stop] { app.hooks.PowerWatchThread(app, stop); },
+  powerWatch.thread = platform::Thread::Start([&host, &stop] { host.PowerWatchThread(stop); },
                                               ThreadPriority::Default);
+}
+
+// The stock player's library database goes back in place (also after a failed start-up).
+void RestoreMediaLibraryDatabase(AppState& app) {
+  if (app.playback.engine) app.playback.engine->RestoreMediaLibraryDatabase();
 }
 
 }  // namespace
 
-intptr_t OnCreate(AppState& app, platform::WindowHandle window) {
+void LoadLanguageStrings(AppState& app, ShellHost& host) {
+  const bool hasHeaderBar = host.HasHeaderBar();
+  app.strings = ReadProgramLanguageStrings(app.device.Files(), app.process.programFolder, hasHeaderBar);
+  host.DrawTabCaptions();
+  LowerCountNouns(app.strings);
+  if (hasHeaderBar) host.DrawHeaderCaptions();
+}
+
+intptr_t OnCreate(AppState& app, ShellHost& host, platform::WindowHandle window) {
   app.process.mainWindow = window;
-  if (!InitApplication(app)) {
-    app.hooks.RestoreMediaLibraryDatabase(app);
+  if (!InitApplication(app, host)) {
+    RestoreMediaLibraryDatabase(app);
     app.device.Windows().PostQuitMessage(0);
     return 0;
   }
   app.process.started = true;
-  StartDrawingWorkers(app);
-  StartPowerWatch(app);
-  if (app.process.sensorServicePresent) app.hooks.StartSensors(app);
+  StartDrawingWorkers(app, host);
+  StartPowerWatch(app, host);
+  if (app.process.sensorServicePresent) host.StartSensors();
   return 0;
 }
 
-bool InitApplication(AppState& app) {
-  SubsystemHooks& hooks = app.hooks;
-  if (!hooks.SetDisplayUpright(app)) return false;
-  hooks.ReadSystemStatus(app);
-  LoadSettings(app);
+bool InitApplication(AppState& app, ShellHost& host) {
+  if (!host.SetDisplayUpright()) return false;
+  host.ReadSystemStatus();
+  LoadSettings(app, host);
   LogLine(u"%s", kProductBanner);
   app.process.sensorServicePresent = DetectSensorService(app.device.Reg());
 
   std::u16string error;
-  if (!hooks.CreatePlayer(app, error)) {
+  if (!host.CreatePlayer(error)) {
     ReportStartupFailure(app, error);
     return false;
   }
-  hooks.QueryPlayerControls(app);
   app.process.osMajor = app.device.Properties().osMajor;
   app.process.osMinor = app.device.Properties().osMinor;
-  if (!hooks.CreateScreenOutput(app, error)) {
+  if (!host.CreateScreenOutput(error)) {
     ReportStartupFailure(app, error);
     return false;
   }
-  ScreenSize size = hooks.ScreenOutputSize(app);
-  LogLine(u"WM%d.%d sysWidth=%d sysHeight=%d A=%d D=%d", app.process.osMajor, app.process.osMinor, size.width,
-          size.height, app.screen.displayRotation, app.settings.DisplayMode + 1);
-  hooks.CreateLayoutAndFonts(app);
+  const Display& display = app.presentation.display;
+  LogLine(u"WM%d.%d sysWidth=%d sysHeight=%d A=%d D=%d", app.process.osMajor, app.process.osMinor,
+          display.logicalWidth(), display.logicalHeight(), app.screen.displayRotation, app.settings.DisplayMode + 1);
+  host.CreateLayoutAndFonts();
 
   SetLibraryFolders(app);
-  hooks.LoadSkin(app);
-  TellLockScreen(app, kLockScreenHello);
-  LoadLanguageStrings(app);
-  hooks.ComputeLayoutPositions(app);
-  hooks.RefreshClockText(app);
-  hooks.ReadBatteryAndOperator(app);
+  host.LoadSkin();
+  TellLockScreen(app.device.Windows(), app.process.mainWindow, kLockScreenHello);
+  LoadLanguageStrings(app, host);
+  host.ComputeLayoutPositions();
+  host.RefreshClockText();
+  host.ReadBatteryAndOperator();
 
-  LoadLibrary(app);
+  LoadLibrary(app, host);
   // Only a song that will be resumed makes play/pause act on it at once.
   if (app.settings.SaveLastMusic && !app.settings.LastMusic.empty()) app.playback.currentSongPresent = true;
-  hooks.BuildLibraryList(app);
-  hooks.ApplyPlayerSettings(app);
-  if (!hooks.CreateTagReader(app)) return false;
-  hooks.ReadOnTheGoList(app);
+  host.BuildLibraryList();
+  if (app.playback.engine) app.playback.engine->ApplySettings();
+  if (!host.CreateTagReader()) return false;
+  LoadOnTheGo(app.library.OnTheGo, app.device.Files(), app.process.programFolder);
 
-  hooks.QueryDisplayPowerSupport(app);
-  if (app.settings.PowerTweak) hooks.EnterUnattendedMode(app);
-  hooks.ReadSuspendTimeouts(app);
-  hooks.InitTelephony(app);
-  hooks.StartRemoteControl(app);
-  ShowFirstScreen(app);
+  host.QueryDisplayPowerSupport();
+  if (app.settings.PowerTweak) host.EnterUnattendedMode();
+  host.ReadSuspendTimeouts();
+  host.InitTelephony();
+  host.StartRemoteControl();
+  ShowFirstScreen(app, host);
   return true;
 }
 
-void ShowFirstScreen(AppState& app) {
+void ShowFirstScreen(AppState& app, ShellHost& host) {
   platform::WindowSystem& windows = app.device.Windows();
   platform::WindowHandle main = app.process.mainWindow;
   if (app.process.firstShowPending) {
@@ -153,7 +168,7 @@ void ShowFirstScreen(AppState& app) {
         windows.SetTimer(main, kTimerResumeLastSong, 0);
         app.screen.screen = ScreenState::NowPlaying;
       } else {
-        app.hooks.AssignAlbumFlow(app);
+        host.AssignAlbumFlow();
       }
     }
     windows.EnableWindow(main, true);
@@ -161,7 +176,7 @@ void ShowFirstScreen(AppState& app) {
     windows.SetForegroundWindow(main);
     app.process.firstShowPending = false;
   } else {
-    app.hooks.RedrawScreen(app);
+    host.RedrawScreen();
   }
   SetAllTimer(app);
 }

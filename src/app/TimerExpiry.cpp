@@ -1,9 +1,10 @@
 #include "app/TimerExpiry.h"
 
 #include "app/AppState.h"
-#include "app/DebugLog.h"
-#include "app/DisplaySwitching.h"
-#include "app/Orientation.h"
+#include "app/DisplayRotation.h"
+#include "app/ShellHost.h"
+#include "platform/DebugLog.h"
+#include "device/DisplaySwitching.h"
 #include "app/PlayerWindow.h"
 #include "app/StartUp.h"
 #include "app/Timers.h"
@@ -15,35 +16,35 @@ namespace {
 // The telephony service gets this long to let go of its lines before they are opened again.
 constexpr uint32_t kTelephonyRestartPauseMs = 500;
 
-void OnRedrawTick(AppState& app) {
-  app.hooks.RedrawScreen(app);
-  RunHook(app.windowHooks.AdvanceFlick);
+void OnRedrawTick(ShellHost& host) {
+  host.RedrawScreen();
+  host.AdvanceFlick();
 }
 
-void OnPositionTick(AppState& app) {
-  RunHook(app.windowHooks.ReadPlayingPosition);
+void OnPositionTick(AppState& app, ShellHost& host) {
+  host.ReadPlayingPosition();
   const ScreenOutput* output = app.presentation.screenOutput.get();
   const bool suspended = output == nullptr || app.presentation.display.suspended();
   // While a key seek is pending the time display shows its target, not the playing position.
   if (!suspended && app.screen.infoOverlayShown && !app.window.seekPending)
-    RunHook(app.windowHooks.RedrawTimeDisplay);
+    host.RedrawTimeDisplay();
 }
 
-void RestartTelephony(AppState& app) {
-  app.hooks.CloseTelephony(app);
+void RestartTelephony(AppState& app, ShellHost& host) {
+  host.CloseTelephony();
   app.device.Time().Sleep(kTelephonyRestartPauseMs);
-  app.hooks.InitTelephony(app);
+  host.InitTelephony();
 }
 
-void OnAlbumFlowOpeningTick(AppState& app) {
+void OnAlbumFlowOpeningTick(AppState& app, ShellHost& host) {
   uint8_t& steps = app.window.albumFlowOpenSteps;
   if (++steps < 2) {
-    RunHook(app.windowHooks.AlbumFlowOpening, false);
+    host.AlbumFlowOpening(false);
     return;
   }
   steps = 0;
   app.device.Windows().KillTimer(app.process.mainWindow, kTimerAlbumFlowOpen);
-  RunHook(app.windowHooks.AlbumFlowOpening, true);
+  host.AlbumFlowOpening(true);
   if (app.workers.albumArt.events) {
     app.workers.albumArtPass.Allow();
     app.workers.albumArt.events->work.Pulse();
@@ -51,42 +52,41 @@ void OnAlbumFlowOpeningTick(AppState& app) {
 }
 
 // The one-shot timers, already killed.
-void OnOneShot(AppState& app, uint32_t id) {
-  MainWindowHooks& hooks = app.windowHooks;
+void OnOneShot(AppState& app, ShellHost& host, uint32_t id) {
   switch (id) {
     case kTimerClose:
       app.device.Windows().PostMessage(app.process.mainWindow, platform::WM_CLOSE, 0, 0);
       break;
     case kTimerShowAgain:
-      ShowFirstScreen(app);
+      ShowFirstScreen(app, host);
       break;
     case kTimerTelephonyRestart:
-      RestartTelephony(app);
+      RestartTelephony(app, host);
       break;
     case kTimerResumeAfterCall:
-      RunHook(hooks.PauseMusic);
+      host.PauseMusic();
       break;
     case kTimerResumeLastSong:
-      RunHook(hooks.ResumeLastSong);
+      host.ResumeLastSong();
       break;
     case kTimerKeyGuard:
       app.window.keyGuard = false;
       break;
     case kTimerOrientation:
-      RunHook(hooks.ApplyOrientation);
+      host.ApplyOrientation();
       break;
     case kTimerHookRemoteWindows:
-      RunHook(hooks.HookRemoteWindows);
+      host.HookRemoteWindows();
       break;
     case kTimerStartShakePolling:
       DebugLine(u"Start GS polling");
-      RunHook(hooks.StartShakePolling);
+      host.StartShakePolling();
       break;
     case kTimerHideStockPlayer:
       HideStockPlayer(app);
       break;
     case kTimerApplySystemVolume:
-      RunHook(hooks.ApplySavedSystemVolume);
+      host.ApplySavedSystemVolume();
       break;
     default:
       break;
@@ -95,33 +95,33 @@ void OnOneShot(AppState& app, uint32_t id) {
 
 }  // namespace
 
-void OnTimer(AppState& app, uint32_t id) {
+void OnTimer(AppState& app, ShellHost& host, uint32_t id) {
   switch (id) {
     case kTimerRedraw:
-      OnRedrawTick(app);
+      OnRedrawTick(host);
       return;
     case kTimerClock:
-      app.hooks.RefreshClockText(app);
+      host.RefreshClockText();
       return;
     case kTimerPosition:
-      OnPositionTick(app);
+      OnPositionTick(app, host);
       return;
     case kTimerIdleReset:
-      if (!app.playback.paused) RunHook(app.windowHooks.ResetIdleTimer);
+      if (!app.playback.paused) host.ResetIdleTimer();
       return;
     case kTimerBatteryDisplayOff:
     case kTimerMainsDisplayOff:
-      OnDisplayOffTimer(app, id);
+      OnDisplayOffTimer(id, app.power, app.status, host, app.device.Windows(), app.process.mainWindow);
       return;
     case kTimerAlbumFlowOpen:
-      OnAlbumFlowOpeningTick(app);
+      OnAlbumFlowOpeningTick(app, host);
       return;
     case kTimerDisplayRotation:
-      ApplyDisplayRotation(app);
+      ApplyDisplayRotation(app, host);
       return;
     default:
       app.device.Windows().KillTimer(app.process.mainWindow, id);
-      OnOneShot(app, id);
+      OnOneShot(app, host, id);
       return;
   }
 }

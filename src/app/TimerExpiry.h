@@ -7,7 +7,8 @@
 namespace mivo {
 
 struct AppState;
+class ShellHost;
 
-void OnTimer(AppState& app, uint32_t id);
+void OnTimer(AppState& app, ShellHost& host, uint32_t id);
 
 }  // namespace mivo

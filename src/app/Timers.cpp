@@ -1,7 +1,7 @@
 #include "app/Timers.h"
 
 #include "app/AppState.h"
-#include "app/DebugLog.h"
+#include "platform/DebugLog.h"
 
 namespace mivo {
 

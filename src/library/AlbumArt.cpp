@@ -3,12 +3,12 @@
 #include <atomic>
 #include <utility>
 
-#include "app/DebugLog.h"
+#include "platform/DebugLog.h"
 #include "library/AlbumCache.h"
 #include "library/FileTypes.h"
 #include "library/PathHelpers.h"
-#include "ui/Scale.h"
-#include "ui/SurfaceCopy.h"
+#include "pixels/Scale.h"
+#include "pixels/SurfaceCopy.h"
 
 namespace mivo {
 

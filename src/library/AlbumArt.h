@@ -16,7 +16,7 @@
 #include "library/TagInfo.h"
 #include "library/TagReader.h"
 #include "platform/DeviceFileSystem.h"
-#include "ui/Picture.h"
+#include "pixels/Picture.h"
 
 namespace mivo {
 

@@ -1,6 +1,6 @@
 #include "library/AlbumArtWorker.h"
 
-#include "app/DebugLog.h"
+#include "platform/DebugLog.h"
 #include "library/AlbumArt.h"
 #include "library/TagReader.h"
 #include "library/WorkerWait.h"

@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
-#include "app/Workers.h"
+#include "platform/WorkerThread.h"
 #include "library/AlbumArtPass.h"
 #include "library/LibraryState.h"
 #include "platform/DeviceFileSystem.h"
-#include "ui/Display.h"
+#include "pixels/Display.h"
 
 namespace mivo {
 

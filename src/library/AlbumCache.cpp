@@ -6,7 +6,7 @@
 #include "library/FileTypes.h"
 #include "library/PathHelpers.h"
 #include "library/SongOrder.h"
-#include "ui/RawSurfaceFile.h"
+#include "pixels/RawSurfaceFile.h"
 
 namespace mivo {
 

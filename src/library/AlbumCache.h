@@ -12,7 +12,7 @@
 #include "library/LibraryState.h"
 #include "library/TagReader.h"
 #include "platform/DeviceFileSystem.h"
-#include "ui/Surface.h"
+#include "pixels/Surface.h"
 
 namespace mivo {
 

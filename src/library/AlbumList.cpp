@@ -1,6 +1,6 @@
 #include "library/AlbumList.h"
 
-#include "app/DebugLog.h"
+#include "platform/DebugLog.h"
 #include "library/PathHelpers.h"
 #include "library/SongOrder.h"
 

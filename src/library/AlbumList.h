@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "app/LanguageStrings.h"
+#include "common/LanguageStrings.h"
 #include "library/LibraryList.h"
 #include "library/LibraryState.h"
 

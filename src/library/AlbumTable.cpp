@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <new>
 
-#include "app/DebugLog.h"
+#include "platform/DebugLog.h"
 #include "library/PathHelpers.h"
-#include "ui/Scale.h"
+#include "pixels/Scale.h"
 
 namespace mivo {
 namespace {
 
 constexpr size_t kMinimumRecords = 6;
 
-void FillRecords(LibraryState& library) {
+void FillRecords(LibraryState& library, LibraryHost& host) {
   library.AlbumTable.resize(std::max(kMinimumRecords, library.AlbumCount() + 1));
   Album& record0 = library.AlbumTable[0];
-  if (library.hooks.prepareDefaultCover) library.hooks.prepareDefaultCover(record0);
+  host.PrepareDefaultCover(record0);
   record0.largeCover.Release(true);
   record0.largeLoaded = 0;
   for (size_t i = 0; i < library.AlbumCount(); ++i) {
@@ -26,14 +26,14 @@ void FillRecords(LibraryState& library) {
 
 }  // namespace
 
-void AssignAF(LibraryState& library) {
+void AssignAF(LibraryState& library, LibraryHost& host) {
   DebugLine(u"AssignAF %d", library.AlbumCount());
-  RunHook(library.hooks.stopAlbumArtWork);
+  host.StopAlbumArtWork();
   library.AlbumTable.clear();
   library.AlbumTable.shrink_to_fit();
   if (library.AlbumCount() == 0) return;
   try {
-    FillRecords(library);
+    FillRecords(library, host);
   } catch (const std::bad_alloc&) {
     library.AlbumTable.clear();
     library.AlbumTable.shrink_to_fit();

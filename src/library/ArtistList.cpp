@@ -1,6 +1,6 @@
 #include "library/ArtistList.h"
 
-#include "app/DebugLog.h"
+#include "platform/DebugLog.h"
 #include "library/PathHelpers.h"
 
 namespace mivo {

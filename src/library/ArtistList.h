@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/LanguageStrings.h"
+#include "common/LanguageStrings.h"
 #include "library/LibraryList.h"
 #include "library/LibraryState.h"
 

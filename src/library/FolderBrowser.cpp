@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/DebugLog.h"
+#include "platform/DebugLog.h"
 #include "library/LibraryRebuild.h"
 #include "library/PathHelpers.h"
 #include "library/SongOrder.h"
@@ -43,8 +43,8 @@ uint8_t HasSubfolders(const DeviceFileSystem& files, std::u16string_view folder)
   return found;
 }
 
-void LoadFolder(LibraryState& library, const DeviceFileSystem& files) {
-  WaitCursor wait(library.hooks);
+void LoadFolder(LibraryState& library, const DeviceFileSystem& files, LibraryHost& host) {
+  WaitCursor wait(host);
   library.BrowserRows.clear();
   if (const std::optional<std::u16string> pattern = FolderPattern(library.BrowseFolder)) {
     DeviceFileSystem::Finder finder = files.Find(*pattern);
@@ -63,27 +63,28 @@ void LoadFolder(LibraryState& library, const DeviceFileSystem& files) {
   DebugLine(u"loaded folder");
 }
 
-void OpenFolderBrowser(LibraryState& library, const DeviceFileSystem& files) {
-  RunHook(library.hooks.fullStop);
-  RunHook(library.hooks.clearPlayList);
+void OpenFolderBrowser(LibraryState& library, const DeviceFileSystem& files, LibraryHost& host) {
+  host.FullStop();
+  host.ClearPlayList();
   library.BrowseFolder = library.BrowseFolderHome;
-  LoadFolder(library, files);
+  LoadFolder(library, files, host);
 }
 
-void BrowseUp(LibraryState& library, const DeviceFileSystem& files) {
+void BrowseUp(LibraryState& library, const DeviceFileSystem& files, LibraryHost& host) {
   library.BrowseFolder = ParentFolderOf(library.BrowseFolder);
-  LoadFolder(library, files);
+  LoadFolder(library, files, host);
 }
 
-bool TapBrowserRow(LibraryState& library, const DeviceFileSystem& files, size_t row, bool leftOfArrow) {
+bool TapBrowserRow(LibraryState& library, const DeviceFileSystem& files, LibraryHost& host, size_t row,
+                   bool leftOfArrow) {
   if (row >= library.BrowserRows.size()) return false;
   std::optional<std::u16string> folder = RowFolder(library.BrowseFolder, library.BrowserRows[row].text);
   if (!folder) return false;
   library.BrowseFolderHome = library.BrowseFolder;
   library.BrowseFolder = std::move(*folder);
-  LoadFolder(library, files);
+  LoadFolder(library, files, host);
   if (!leftOfArrow && library.BrowserRows.size() != 1) return false;
-  SetLibrary(library, files);
+  SetLibrary(library, files, host);
   return true;
 }
 

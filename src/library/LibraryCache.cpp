@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/DebugLog.h"
+#include "platform/DebugLog.h"
 #include "library/CacheRecords.h"
 #include "library/PathHelpers.h"
 #include "library/WaitCursor.h"
@@ -121,32 +121,34 @@ void DeriveAlbumFolders(const std::vector<std::u16string>& songs, std::vector<Ro
   }
 }
 
-void ReadBrowsePlayList(LibraryState& library, const DeviceFileSystem& files, std::u16string_view programFolder) {
+void ReadBrowsePlayList(LibraryState& library, LibraryHost& host, const DeviceFileSystem& files,
+                        std::u16string_view programFolder) {
   const std::u16string path = ProgramFile(programFolder, u"mivo.bpt");
   if (!files.Exists(path)) return;
-  WaitCursor wait(library.hooks);
+  WaitCursor wait(host);
   library.PlaylistFiles = ParsePathList(ReadProgramFile(files, programFolder, u"mivo.bpt"));
   DebugLine(u"ReadBrowsePlayList %d", library.PlaylistCount());
 }
 
-void ReadBrowseList(LibraryState& library, const DeviceFileSystem& files, std::u16string_view programFolder) {
-  WaitCursor wait(library.hooks);
+void ReadBrowseList(LibraryState& library, LibraryHost& host, const DeviceFileSystem& files,
+                    std::u16string_view programFolder) {
+  WaitCursor wait(host);
   library.LibrarySongs = ParsePathList(ReadProgramFile(files, programFolder, u"mivo.blt"));
   library.AlbumFolders.clear();
   DeriveAlbumFolders(library.LibrarySongs, library.AlbumFolders);
   DebugLine(u"ReadBrowseList %d %d", library.SongCount(), library.AlbumCount());
 }
 
-void ReadPlayList(PlayQueueState& queue, const LibraryHooks& hooks, const DeviceFileSystem& files,
+void ReadPlayList(PlayQueueState& queue, LibraryHost& host, const DeviceFileSystem& files,
                   std::u16string_view programFolder) {
-  WaitCursor wait(hooks);
+  WaitCursor wait(host);
   StartQueue(queue, ParsePlayList(ReadProgramFile(files, programFolder, u"mivo.plt")), true);
   DebugLine(u"ReadPlayList %d", queue.entries.size());
 }
 
-void ReadMasterPlayList(LibraryState& library, PlayQueueState& queue, const DeviceFileSystem& files,
-                        std::u16string_view programFolder) {
-  WaitCursor wait(library.hooks);
+void ReadMasterPlayList(LibraryState& library, PlayQueueState& queue, LibraryHost& host,
+                        const DeviceFileSystem& files, std::u16string_view programFolder) {
+  WaitCursor wait(host);
   StartQueue(queue, ParsePlayList(ReadProgramFile(files, programFolder, u"mivo.plt")), false);
   library.LibrarySongs.clear();
   library.LibrarySongs.reserve(queue.entries.size());

@@ -13,9 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "library/LibraryHost.h"
 #include "library/LibraryState.h"
 #include "platform/DeviceFileSystem.h"
-#include "playback/PlayQueueState.h"
+#include "library/PlayQueueState.h"
 
 namespace mivo {
 
@@ -36,17 +37,17 @@ void DeriveAlbumFolders(const std::vector<std::u16string>& songs, std::vector<Ro
 
 // Start-up, in this order; each logs what it read and shows the wait cursor while reading.
 // "mivo.bpt" replaces PlaylistFiles when it exists.
-void ReadBrowsePlayList(LibraryState& library, const platform::DeviceFileSystem& files,
+void ReadBrowsePlayList(LibraryState& library, LibraryHost& host, const platform::DeviceFileSystem& files,
                         std::u16string_view programFolder);
 // "mivo.blt" replaces LibrarySongs and AlbumFolders.
-void ReadBrowseList(LibraryState& library, const platform::DeviceFileSystem& files,
+void ReadBrowseList(LibraryState& library, LibraryHost& host, const platform::DeviceFileSystem& files,
                     std::u16string_view programFolder);
 // "mivo.plt" replaces the queue, which is then a list of the user's choosing (sub-list mode).
-void ReadPlayList(PlayQueueState& queue, const LibraryHooks& hooks, const platform::DeviceFileSystem& files,
+void ReadPlayList(PlayQueueState& queue, LibraryHost& host, const platform::DeviceFileSystem& files,
                   std::u16string_view programFolder);
 // "mivo.plt" as the whole library: it replaces the queue, LibrarySongs and AlbumFolders.
-void ReadMasterPlayList(LibraryState& library, PlayQueueState& queue, const platform::DeviceFileSystem& files,
-                        std::u16string_view programFolder);
+void ReadMasterPlayList(LibraryState& library, PlayQueueState& queue, LibraryHost& host,
+                        const platform::DeviceFileSystem& files, std::u16string_view programFolder);
 
 // Shutdown: writes the three files, each replaced atomically. Without a song started since the last
 // full stop (`songStarted`: the Now Playing screen shows a loaded song) the queue is not kept:

@@ -26,31 +26,31 @@ void Rescan(LibraryState& library, const platform::DeviceFileSystem& files) {
 
 }  // namespace
 
-void ScanMusicFolders(LibraryState& library, const platform::DeviceFileSystem& files) {
-  WaitCursor wait(library.hooks);
+void ScanMusicFolders(LibraryState& library, const platform::DeviceFileSystem& files, LibraryHost& host) {
+  WaitCursor wait(host);
   Rescan(library, files);
 }
 
-void SetLibrary(LibraryState& library, const platform::DeviceFileSystem& files) {
-  WaitCursor wait(library.hooks);
+void SetLibrary(LibraryState& library, const platform::DeviceFileSystem& files, LibraryHost& host) {
+  WaitCursor wait(host);
   library.LibraryRoot = library.BrowseFolder;
-  RunHook(library.hooks.showSongsList);
+  host.ShowSongsList();
   Rescan(library, files);
-  RunHook(library.hooks.fillSongsList);
-  AssignAF(library);
-  RunHook(library.hooks.emptyListViews);
+  host.FillSongsList();
+  AssignAF(library, host);
+  host.EmptyListViews();
 }
 
-void RefreshLibrary(LibraryState& library, platform::DeviceFileSystem& files) {
-  WaitCursor wait(library.hooks);
-  RunHook(library.hooks.fullStop);
+void RefreshLibrary(LibraryState& library, platform::DeviceFileSystem& files, LibraryHost& host) {
+  WaitCursor wait(host);
+  host.FullStop();
   DeleteAlbumCaches(library, files);
-  RunHook(library.hooks.clearPlayList);
+  host.ClearPlayList();
   Rescan(library, files);
-  if (library.SongCount() != 0) RunHook(library.hooks.fillSongsList);
-  AssignAF(library);
-  RunHook(library.hooks.emptyListViews);
-  RunHook(library.hooks.refillShownList);
+  if (library.SongCount() != 0) host.FillSongsList();
+  AssignAF(library, host);
+  host.EmptyListViews();
+  host.RefillShownList();
 }
 
 }  // namespace mivo

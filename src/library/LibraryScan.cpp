@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DebugLog.h"
+#include "platform/DebugLog.h"
 #include "library/FileTypes.h"
 #include "library/PathHelpers.h"
 #include "library/SongOrder.h"

@@ -10,9 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "library/LibraryHooks.h"
 #include "library/LibraryList.h"
-#include "ui/Surface.h"
+#include "pixels/Surface.h"
 
 namespace mivo {
 
@@ -59,9 +58,6 @@ struct LibraryState {
 
   // The user's own playlist, saved as "mivo.m3u" between runs.
   LibraryList OnTheGo;
-
-  // What rebuilding the library asks of the play queue and the list views.
-  LibraryHooks hooks;
 
   size_t SongCount() const { return LibrarySongs.size(); }
   size_t AlbumCount() const { return AlbumFolders.size(); }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/DebugLog.h"
+#include "platform/DebugLog.h"
 #include "library/PathHelpers.h"
 #include "library/Playlist.h"
 #include "platform/Format.h"

@@ -1,6 +1,6 @@
 #include "library/WorkerWait.h"
 
-#include "app/DebugLog.h"
+#include "platform/DebugLog.h"
 
 namespace mivo {
 

@@ -1,7 +1,7 @@
 // How the drawing workers wait between passes.
 #pragma once
 
-#include "app/Workers.h"
+#include "platform/WorkerThread.h"
 
 namespace mivo {
 

@@ -22,20 +22,20 @@ InputEvent FromWindowEvent(const SDL_WindowEvent& window) {
 
 std::optional<uint32_t> VirtualKeyFor(SDL_Keycode key) {
   switch (key) {
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_LEFT: return kKeyLeft;
+    case SDLK_UP: return kKeyUp;
+    case SDLK_RIGHT: return kKeyRight;
+    case SDLK_DOWN: return kKeyDown;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_F1: return VK_F1;
-    case SDLK_F2: return VK_F2;
-    case SDLK_F3: return VK_F3;
-    case SDLK_F4: return VK_F4;
-    case SDLK_F6: return VK_F6;
-    case SDLK_F7: return VK_F7;
-    case SDLK_F8: return VK_F8;
-    case SDLK_HOME: return VK_LWIN;
+    case SDLK_KP_ENTER: return kKeyAction;
+    case SDLK_F1: return kKeySoft1;
+    case SDLK_F2: return kKeySoft2;
+    case SDLK_F3: return kKeyTalk;
+    case SDLK_F4: return kKeyEnd;
+    case SDLK_F6: return kKeyVolumeUp;
+    case SDLK_F7: return kKeyVolumeDown;
+    case SDLK_F8: return kKeyDisplayToggle;
+    case SDLK_HOME: return kKeyHome;
     default: return std::nullopt;
   }
 }

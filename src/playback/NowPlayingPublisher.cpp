@@ -1,6 +1,6 @@
 #include "playback/NowPlayingPublisher.h"
 
-#include "app/Settings.h"
+#include "common/Settings.h"
 #include "library/TagInfo.h"
 #include "platform/Format.h"
 

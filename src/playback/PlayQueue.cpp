@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "app/AppState.h"
-#include "app/DebugLog.h"
-#include "app/Timers.h"
+#include "platform/DebugLog.h"
 #include "library/FileTypes.h"
 #include "library/PathHelpers.h"
 #include "library/SongOrder.h"
@@ -16,7 +14,6 @@ namespace mivo {
 
 namespace {
 
-constexpr uint32_t kProgressPeriodMs = 1000;
 // Previous restarts the song once it has played longer than this many whole seconds.
 constexpr uint32_t kRestartAfterSeconds = 2;
 
@@ -36,28 +33,36 @@ std::vector<std::u16string> MusicFilesOf(const platform::DeviceFileSystem& files
 
 }  // namespace
 
-PlayQueue::PlayQueue(AppState& app) : app_(app), queue_(app.playback.queue) {}
+PlayQueue::PlayQueue(PlaybackState& playback, Settings& settings, const LibraryState& library,
+                     platform::Device& device, QueueHost& host)
+    : playback_(playback),
+      queue_(playback.queue),
+      settings_(settings),
+      library_(library),
+      device_(device),
+      host_(host),
+      shuffle_(*this) {}
 
-bool PlayQueue::Paused() const { return app_.playback.paused; }
-uint8_t PlayQueue::RepeatMode() const { return app_.settings.RepeatAlbum; }
-uint8_t PlayQueue::ShuffleMode() const { return app_.settings.PlayShuffle; }
+bool PlayQueue::Paused() const { return playback_.paused; }
+uint8_t PlayQueue::RepeatMode() const { return settings_.RepeatAlbum; }
+uint8_t PlayQueue::ShuffleMode() const { return settings_.PlayShuffle; }
 
 // ---- Small steps ----
 
 int PlayQueue::Play(std::u16string_view path, int startSeconds, bool startPaused) {
-  PlayerEngine* engine = app_.playback.engine.get();
+  PlayerEngine* engine = playback_.engine.get();
   if (engine == nullptr) return -1;
   // A seek still pending from the previous song must not land in this one.
-  if (startSeconds == 0) engine->State().seekPending = false;
+  if (startSeconds == 0) engine->ClearPendingSeek();
   return engine->Play(path, startSeconds, startPaused);
 }
 
 void PlayQueue::ClearPendingSeek() {
-  if (PlayerEngine* engine = app_.playback.engine.get()) engine->State().seekPending = false;
+  if (PlayerEngine* engine = playback_.engine.get()) engine->ClearPendingSeek();
 }
 
-void PlayQueue::SyncLists(std::u16string_view path) { RunHook(app_.playback.requests.SyncLists, path); }
-void PlayQueue::LoadAlbumArt() { RunHook(app_.playback.requests.LoadAlbumArt); }
+void PlayQueue::SyncLists(std::u16string_view path) { host_.SyncLists(path); }
+void PlayQueue::LoadAlbumArt() { host_.LoadAlbumArt(); }
 
 void PlayQueue::RaiseMark() {
   uint8_t& mark = Current().playMark;
@@ -96,8 +101,8 @@ void PlayQueue::ReloadFolderGroup(bool search) {
   group.index = -1;
   if (!queue_.HasCurrent()) return;
   const std::u16string& path = Current().path;
-  group.files = MusicFilesOf(app_.device.Files(), FolderOf(path));
-  RunHook(app_.playback.requests.FolderGroupLayout);
+  group.files = MusicFilesOf(device_.Files(), FolderOf(path));
+  host_.FolderGroupLayout();
   if (!search) {
     group.index = 0;
     return;
@@ -108,33 +113,24 @@ void PlayQueue::ReloadFolderGroup(bool search) {
 
 // paused := false, `Status` 0, the audio device powered.
 void PlayQueue::StartPlaying() {
-  app_.playback.paused = false;
-  PublishPaused(app_.device.Reg(), false);
-  app_.playback.audioPowered = true;
+  playback_.paused = false;
+  PublishPaused(device_.Reg(), false);
+  playback_.audioPowered = true;
 }
 
 void PlayQueue::RestartSong() {
-  PlayerEngine* engine = app_.playback.engine.get();
-  if (engine != nullptr && engine->Player() != nullptr) {
-    engine->Player()->get_controls().stop();
-    if (!Paused()) engine->Player()->get_controls().play();
-    engine->State().shownPosition = 0;
-  }
-  app_.playback.positionSeconds = 0;
-  RunHook(app_.windowHooks.RedrawTimeDisplay);
+  if (PlayerEngine* engine = playback_.engine.get()) engine->Restart(Paused());
+  playback_.positionSeconds = 0;
+  host_.RedrawTimeDisplay();
 }
 
-void PlayQueue::ShowNowPlaying() {
-  ScreenAndTouch& screen = app_.screen;
-  if (screen.screen != ScreenState::NowPlaying) screen.previousScreen = screen.screen;
-  screen.screen = ScreenState::NowPlaying;
-}
+void PlayQueue::ShowNowPlaying() { host_.ShowNowPlaying(); }
 
 void PlayQueue::LeaveLoadedState() {
-  if (!app_.playback.currentSongPresent) return;
-  app_.playback.currentSongPresent = false;
-  RunHook(app_.playback.requests.UpdateHeaderButtons);
-  PublishNoSong(app_.device.Reg());
+  if (!playback_.currentSongPresent) return;
+  playback_.currentSongPresent = false;
+  host_.UpdateHeaderButtons();
+  PublishNoSong(device_.Reg());
   DebugLine(u"UpdateNowPlayingAlpha end");
 }
 
@@ -166,13 +162,13 @@ bool PlayQueue::SetPlayMusic(std::u16string_view path) {
   ResetPlayIdentity();
   StartPlaying();
   ReloadFolderGroup(true);
-  if (ShuffleMode() == kShuffleAlbums && app_.screen.screen != ScreenState::Songs) RewindToGroupStart();
+  if (ShuffleMode() == kShuffleAlbums && !host_.SongsScreenShown()) RewindToGroupStart();
   RaiseMark();
   Play(Current().path, 0, false);
   SyncLists(Current().path);
   ShowNowPlaying();
   LoadAlbumArt();
-  mivo::Shuffle(app_).MarkGroupHistory();
+  shuffle_.MarkGroupHistory();
   return true;
 }
 
@@ -193,8 +189,8 @@ void PlayQueue::PlayCurrentAlbumPlayList(int32_t index) {
   ClearPendingSeek();
   StartPlaying();
   PlayCurrentEntry();
-  if (app_.settings.AlwaysLoadEmbedAlbumPic) LoadAlbumArt();
-  mivo::Shuffle(app_).MarkGroupHistory();
+  if (settings_.AlwaysLoadEmbedAlbumPic) LoadAlbumArt();
+  shuffle_.MarkGroupHistory();
 }
 
 void PlayQueue::PlayGroupSong(int32_t groupIndex) {
@@ -206,8 +202,8 @@ void PlayQueue::PlayGroupSong(int32_t groupIndex) {
   ClearPendingSeek();
   StartPlaying();
   PlayCurrentEntry();
-  if (app_.settings.AlwaysLoadEmbedAlbumPic) LoadAlbumArt();
-  mivo::Shuffle(app_).MarkGroupHistory();
+  if (settings_.AlwaysLoadEmbedAlbumPic) LoadAlbumArt();
+  shuffle_.MarkGroupHistory();
 }
 
 // ---- Next and previous ----
@@ -224,11 +220,11 @@ void PlayQueue::LoadNorRMusic() {
     return;
   }
   if (ShuffleMode() == kShuffleAlbums && RepeatMode() != kRepeatOne) {
-    mivo::Shuffle(app_).ShuffleAlbumNext();
+    shuffle_.ShuffleAlbumNext();
   } else if (ShuffleMode() == kShuffleOff || RepeatMode() == kRepeatOne) {
     LoadNextMusic(false);
   } else {
-    mivo::Shuffle(app_).SongShuffleNext();
+    shuffle_.SongShuffleNext();
   }
 }
 
@@ -282,7 +278,7 @@ void PlayQueue::NextInFolderOrder(bool groupSkip) {
 }
 
 void PlayQueue::Prev() {
-  PlayerEngine* engine = app_.playback.engine.get();
+  PlayerEngine* engine = playback_.engine.get();
   const uint32_t position = engine != nullptr ? engine->CurrentPosition() : 0;
   DebugLine(u"Prev %d", position);
   ClearPendingSeek();
@@ -293,7 +289,7 @@ void PlayQueue::Prev() {
   }
   if (ShuffleMode() != kShuffleOff) {
     Current().playIdentity = queue_.identityCounter;
-    mivo::Shuffle(app_).ShuffleBack();
+    shuffle_.ShuffleBack();
     return;
   }
   PrevInOrder();
@@ -370,50 +366,48 @@ void PlayQueue::PrevFolderGroup() {
 
 void PlayQueue::PauseMusic() {
   DebugLine(u"PauseMusic %d NoMusic=%d", Paused() ? 1 : 0, queue_.Count());
-  platform::WindowSystem& windows = app_.device.Windows();
-  PlayerEngine* engine = app_.playback.engine.get();
-  platform::PlayerControl* player = engine != nullptr ? engine->Player() : nullptr;
+  PlayerEngine* engine = playback_.engine.get();
   if (!Paused()) {
-    windows.KillTimer(app_.process.mainWindow, kTimerPosition);
-    if (player != nullptr) player->get_controls().pause();
-    app_.playback.paused = true;
-    PublishPaused(app_.device.Reg(), true);
-    app_.playback.audioPowered = false;
+    if (engine != nullptr) engine->Pause();
+    playback_.paused = true;
+    PublishPaused(device_.Reg(), true);
+    playback_.audioPowered = false;
     DebugLine(u"paused");
     return;
   }
-  windows.SetTimer(app_.process.mainWindow, kTimerPosition, kProgressPeriodMs);
-  if (!app_.playback.currentSongPresent || !queue_.HasCurrent()) {
-    mivo::Shuffle(app_).PlayShuffleAll();
+  if (engine != nullptr) engine->StartProgressTimer();
+  if (!playback_.currentSongPresent || !queue_.HasCurrent()) {
+    shuffle_.PlayShuffleAll();
     return;
   }
-  if (player != nullptr) player->get_controls().play();
+  if (engine != nullptr) engine->Resume();
   StartPlaying();
   DebugLine(u"unpaused");
+}
+
+void PlayQueue::LoadRandomMusic() {
+  if (!queue_.HasCurrent()) return;
+  shuffle_.LoadRandomMusic(Current().playMark, +1, false);
 }
 
 void PlayQueue::FullStop() {
   DebugLine(u"FullStop start");
   if (!Paused()) PauseMusic();
-  PlayerEngine* engine = app_.playback.engine.get();
-  if (engine != nullptr && engine->Player() != nullptr) {
-    engine->Player()->get_controls().stop();
-    engine->State().shownPosition = 0;
-  }
+  if (PlayerEngine* engine = playback_.engine.get()) engine->Stop();
   queue_.currentIndex = 0;
   ResetPlayIdentity();
-  app_.playback.positionSeconds = 0;
+  playback_.positionSeconds = 0;
   LeaveLoadedState();
-  RunHook(app_.playback.requests.RedrawScreen);
+  host_.RedrawScreen();
   SyncLists(u"");
   DebugLine(u"FullStop end");
 }
 
 void PlayQueue::Reload() {
-  const Settings& settings = app_.settings;
-  const std::vector<std::u16string>& songs = app_.library.LibrarySongs;
+  const Settings& settings = settings_;
+  const std::vector<std::u16string>& songs = library_.LibrarySongs;
   DebugLine(u"Reload %s %d %d", settings.LastMusic, queue_.currentIndex, static_cast<int32_t>(songs.size()));
-  if (songs.empty() || settings.LastMusic.empty() || !app_.device.Files().Exists(settings.LastMusic)) return;
+  if (songs.empty() || settings.LastMusic.empty() || !device_.Files().Exists(settings.LastMusic)) return;
   queue_.currentIndex = -1;
   if (queue_.subListMode) {
     queue_.currentIndex = FindFrom(settings.LastMusic);
@@ -427,16 +421,16 @@ void PlayQueue::Reload() {
     queue_.currentIndex = FindFrom(settings.LastMusic);
   }
   const std::u16string listName = platform::FormatString(
-      260, u"%s (%d)", LastComponentOf(app_.library.LibraryRoot), static_cast<int32_t>(songs.size()));
+      260, u"%s (%d)", LastComponentOf(library_.LibraryRoot), static_cast<int32_t>(songs.size()));
   DebugLine(u"Reload %s", listName);
-  app_.hooks.AssignAlbumFlow(app_);
+  host_.AssignAlbumFlow();
   if (!queue_.HasCurrent()) return;
   Play(settings.LastMusic, static_cast<int>(settings.LastDuration), settings.LastPaused != 0);
   LoadAlbumArt();
   ShowNowPlaying();
   RaiseMark();
   ReloadFolderGroup(true);
-  mivo::Shuffle(app_).MarkGroupHistory();
+  shuffle_.MarkGroupHistory();
   SyncLists(Current().path);
 }
 
@@ -445,19 +439,19 @@ void PlayQueue::Reload() {
 void PlayQueue::CycleRepeat() {
   uint8_t next = static_cast<uint8_t>((RepeatMode() + 1) % 4);
   if (queue_.subListMode && next == kRepeatFolder) next = kRepeatOne;
-  app_.settings.RepeatAlbum = next;
-  WriteSettingByte(app_.device.Reg(), u"RepeatAlbum", next);
-  RunHook(app_.playback.requests.RedrawPlayModeButtons);
+  settings_.RepeatAlbum = next;
+  WriteSettingByte(device_.Reg(), u"RepeatAlbum", next);
+  host_.RedrawPlayModeButtons();
 }
 
 void PlayQueue::CycleShuffle() {
   const uint8_t modes = queue_.subListMode ? 2 : 3;
   const auto next = static_cast<uint8_t>((ShuffleMode() + 1) % modes);
-  app_.settings.PlayShuffle = next;
-  WriteSettingByte(app_.device.Reg(), u"PlayShuffle", next);
+  settings_.PlayShuffle = next;
+  WriteSettingByte(device_.Reg(), u"PlayShuffle", next);
   if (next == kShuffleSongs) ResetPlayIdentity();
-  if (next == kShuffleAlbums) mivo::Shuffle(app_).MarkGroupHistory();
-  RunHook(app_.playback.requests.RedrawPlayModeButtons);
+  if (next == kShuffleAlbums) shuffle_.MarkGroupHistory();
+  host_.RedrawPlayModeButtons();
 }
 
 }  // namespace mivo

@@ -1,7 +1,8 @@
 // The play queue's operations: filling it, choosing the next and previous song by the repeat and
 // shuffle settings, album-wise stepping within the current folder, pause and the full stop, and the
-// restore of the last song at start. A PlayQueue is a light view over AppState's playback group;
-// make one where an operation is needed. Everything here runs on the main thread.
+// restore of the last song at start. A PlayQueue works on the playback group, the settings and the
+// library's songs, hands songs to the player engine, and asks its host for the screens. It owns the
+// shuffle choice. Everything here runs on the main thread.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +10,15 @@
 #include <string_view>
 #include <vector>
 
-#include "playback/PlayQueueState.h"
+#include "common/Settings.h"
+#include "library/LibraryState.h"
+#include "library/PlayQueueState.h"
+#include "platform/Device.h"
+#include "playback/PlaybackState.h"
+#include "playback/QueueHost.h"
+#include "playback/Shuffle.h"
 
 namespace mivo {
-
-struct AppState;
 
 // `RepeatAlbum` and `PlayShuffle` values.
 inline constexpr uint8_t kRepeatNone = 0;
@@ -26,7 +31,10 @@ inline constexpr uint8_t kShuffleAlbums = 2;
 
 class PlayQueue {
  public:
-  explicit PlayQueue(AppState& app);
+  PlayQueue(PlaybackState& playback, Settings& settings, const LibraryState& library, platform::Device& device,
+            QueueHost& host);
+  PlayQueue(const PlayQueue&) = delete;
+  PlayQueue& operator=(const PlayQueue&) = delete;
 
   // ---- Filling and choosing a song ----
   // Plays `path`, which the queue holds; false (and nothing changes) when it does not.
@@ -46,6 +54,8 @@ class PlayQueue {
 
   // ---- Transport ----
   void PauseMusic();
+  // A random song from the current entry's mark on (the remote control's command 105).
+  void LoadRandomMusic();
   void FullStop();
   // Start-up: finds `LastMusic` in the queue and loads it at its saved position.
   void Reload();
@@ -72,6 +82,13 @@ class PlayQueue {
   uint8_t RepeatMode() const;
   uint8_t ShuffleMode() const;
 
+  // ---- What the shuffle choice works with ----
+  Shuffle& ShuffleChoice() { return shuffle_; }
+  Settings& ProgramSettings() { return settings_; }
+  const LibraryState& Library() const { return library_; }
+  platform::Device& Device() { return device_; }
+  QueueHost& Host() { return host_; }
+
  private:
   int32_t FindFrom(std::u16string_view path) const;
   int Play(std::u16string_view path, int startSeconds, bool startPaused);
@@ -83,8 +100,13 @@ class PlayQueue {
   void NextInFolderOrder(bool groupSkip);
   void PrevInOrder();
 
-  AppState& app_;
+  PlaybackState& playback_;
   PlayQueueState& queue_;
+  Settings& settings_;
+  const LibraryState& library_;
+  platform::Device& device_;
+  QueueHost& host_;
+  Shuffle shuffle_;
 };
 
 }  // namespace mivo

@@ -5,7 +5,7 @@
 
 namespace mivo {
 
-// Out of line: the engine, its host and the reader are complete only here.
+// Out of line: the engine and the reader are complete only here.
 PlaybackState::PlaybackState() = default;
 PlaybackState::~PlaybackState() = default;
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/DebugLog.h"
-#include "app/Timers.h"
+#include "platform/DebugLog.h"
+#include "common/TimerIds.h"
 #include "library/DefaultLibraryRoot.h"
 
 namespace mivo {
@@ -84,6 +84,51 @@ void PlayerEngine::ApplySettings() {
   player_->get_settings().put_volume(static_cast<int32_t>(settings_.MusicVolume));
   player_->get_settings().put_autoStart(false);
   player_->get_settings().put_enableErrorDialogs(false);
+}
+
+// ---- What the queue and the shell ask ----
+
+void PlayerEngine::Configure(int osMinor, uint32_t resumeSeconds) {
+  state_.osMinor = osMinor;
+  state_.seekTarget = resumeSeconds;
+}
+
+void PlayerEngine::Pause() {
+  device_.Windows().KillTimer(mainWindow_, kTimerPosition);
+  if (player_) player_->get_controls().pause();
+}
+
+void PlayerEngine::Resume() {
+  if (player_) player_->get_controls().play();
+}
+
+void PlayerEngine::StartProgressTimer() { device_.Windows().SetTimer(mainWindow_, kTimerPosition, kProgressPeriodMs); }
+
+void PlayerEngine::Stop() {
+  if (!player_) return;
+  player_->get_controls().stop();
+  state_.shownPosition = 0;
+}
+
+void PlayerEngine::Restart(bool paused) {
+  if (!player_) return;
+  player_->get_controls().stop();
+  if (!paused) player_->get_controls().play();
+  state_.shownPosition = 0;
+}
+
+void PlayerEngine::ClearPendingSeek() { state_.seekPending = false; }
+
+void PlayerEngine::SeekTo(uint32_t seconds) {
+  state_.seekTarget = seconds;
+  state_.seekPending = true;
+  ApplyPendingSeek();
+}
+
+uint32_t PlayerEngine::SetVolume(uint32_t volume) {
+  if (!player_) return volume;
+  player_->get_settings().put_volume(static_cast<int32_t>(volume));
+  return static_cast<uint32_t>(player_->get_settings().get_volume());
 }
 
 // ---- Loading and seeking ----

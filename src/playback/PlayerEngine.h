@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Settings.h"
+#include "common/Settings.h"
 #include "library/TagInfo.h"
 #include "library/TagReader.h"
 #include "platform/Device.h"
@@ -24,30 +24,29 @@
 
 namespace mivo {
 
-// What the engine asks of the rest of the program. The defaults do nothing; the play queue supplies
-// LoadNorRMusic.
+// What the engine asks of the rest of the program.
 class PlayerEngineHost {
  public:
   virtual ~PlayerEngineHost() = default;
   // With SaveLastSystemVolume, before a song is loaded: remember the system volume and sound type.
-  virtual void RecordSystemVolume() {}
+  virtual void RecordSystemVolume() = 0;
   // The Now Playing display to its loaded state, with the header buttons of the current screen.
-  virtual void ShowNowPlayingLoaded() {}
+  virtual void ShowNowPlayingLoaded() = 0;
   // The paused state published in `Status`, and the audio device's power requirement.
-  virtual void PublishPaused(bool) {}
-  virtual void SetAudioPower(bool) {}
+  virtual void PublishPaused(bool paused) = 0;
+  virtual void SetAudioPower(bool on) = 0;
   // The song's tags for the Now Playing screen (null: none, clear the texts); publishes the song
   // and lays out the texts and buttons.
-  virtual void ShowSong(const TagInfo*) {}
+  virtual void ShowSong(const TagInfo* tags) = 0;
   // One text of the player's own metadata ("Title", "Album" or "Artist"), never empty; then the
   // texts are laid out again.
-  virtual void ShowItemInfo(std::u16string_view, std::u16string_view) {}
-  virtual void LayOutTexts() {}
+  virtual void ShowItemInfo(std::u16string_view name, std::u16string_view text) = 0;
+  virtual void LayOutTexts() = 0;
   // Every second while playing: the shown position changed; the time texts are redrawn when the
   // information overlay shows and the user is not dragging the position.
-  virtual void RedrawTimes() {}
+  virtual void RedrawTimes() = 0;
   // The next song by the repeat and shuffle settings.
-  virtual void LoadNorRMusic() {}
+  virtual void LoadNorRMusic() = 0;
 };
 
 // The engine's part of the program state.
@@ -84,6 +83,27 @@ class PlayerEngine {
   void Seek(uint32_t seconds);
   // Whole seconds, truncated.
   uint32_t CurrentPosition();
+
+  // ---- What the queue and the shell ask of the player ----
+  // Start-up: the OS minor version whose event rules apply, and where the resumed song starts.
+  void Configure(int osMinor, uint32_t resumeSeconds);
+  // Pauses the player and stops the progress timer.
+  void Pause();
+  // Plays on after a pause.
+  void Resume();
+  // The progress timer (1034) runs again.
+  void StartProgressTimer();
+  // Stops the player; the shown position goes back to 0.
+  void Stop();
+  // The current song again from its start, playing unless `paused`.
+  void Restart(bool paused);
+  // A seek still waiting (the resume position) is dropped.
+  void ClearPendingSeek();
+  // Moves the playing song to `seconds` at once.
+  void SeekTo(uint32_t seconds);
+  // Sets the player's volume (0..100); returns the volume the player reads back (the one given
+  // when there is no player).
+  uint32_t SetVolume(uint32_t volume);
   void ApplyPendingSeek();
   void ReadPlaylistInformation();
 
@@ -98,8 +118,8 @@ class PlayerEngine {
   void ClosePlayer();
   void RestoreMediaLibraryDatabase();
 
+  // What the engine keeps of the song, for tests to look at and set up.
   PlayerEngineState& State() { return state_; }
-  platform::PlayerControl* Player() { return player_.get(); }
 
  private:
   bool MakePlayer(const PlayerFactory& makePlayer);

@@ -3,13 +3,13 @@
 // song again at that position (PlayQueue::Reload), paused or playing.
 #pragma once
 
+#include "common/Settings.h"
+#include "platform/Registry.h"
+#include "playback/PlaybackState.h"
+
 namespace mivo {
 
-struct AppState;
-
 // Shutdown, after the timers stopped. With `SaveLastMusic` 0 the saved values are left alone.
-void SaveLastMusicFile(AppState& app);
-// Timer 1041.
-void ResumeLastSong(AppState& app);
+void SaveLastMusicFile(PlaybackState& playback, const Settings& settings, platform::Registry& registry);
 
 }  // namespace mivo

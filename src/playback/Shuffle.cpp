@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <random>
 
-#include "app/AppState.h"
-#include "app/DebugLog.h"
+#include "platform/DebugLog.h"
 #include "playback/PlayQueue.h"
 
 namespace mivo {
 
 namespace {
 
-// The generator is seeded from the tick count on every draw sequence, as the stock player's was;
-// any uniform generator reduced modulo n serves.
-std::minstd_rand SeededGenerator(AppState& app) { return std::minstd_rand(app.device.Time().TickCount()); }
 
 int32_t Draw(std::minstd_rand& generator, int32_t n) { return static_cast<int32_t>(generator() % static_cast<uint32_t>(n)); }
 
@@ -26,10 +22,14 @@ int32_t FindIdentity(const PlayQueueState& queue, int32_t from, int32_t end, int
 
 }  // namespace
 
-Shuffle::Shuffle(AppState& app) : app_(app) {}
+Shuffle::Shuffle(PlayQueue& queue) : queue_(queue) {}
+
+// The generator is seeded from the tick count on every draw sequence, as the stock player's was;
+// any uniform generator reduced modulo n serves.
+uint32_t Shuffle::Seed() { return queue_.Device().Time().TickCount(); }
 
 void Shuffle::SongShuffleNext() {
-  PlayQueue queue(app_);
+  PlayQueue& queue = queue_;
   PlayQueueState& state = queue.State();
   queue.Current().playIdentity = state.identityCounter++;
   const bool repeatFolder = queue.RepeatMode() == kRepeatFolder;
@@ -49,7 +49,7 @@ void Shuffle::SongShuffleNext() {
 }
 
 void Shuffle::ShuffleAlbumNext() {
-  PlayQueue queue(app_);
+  PlayQueue& queue = queue_;
   PlayQueueState& state = queue.State();
   queue.Current().playIdentity = state.identityCounter++;
   if (queue.RepeatMode() == kRepeatFolder) {
@@ -90,7 +90,7 @@ void Shuffle::ShuffleAlbumNext() {
 }
 
 void Shuffle::ShuffleBack() {
-  PlayQueue queue(app_);
+  PlayQueue& queue = queue_;
   PlayQueueState& state = queue.State();
   const int32_t before = state.identityCounter--;
   if (before != 1) {
@@ -107,7 +107,7 @@ void Shuffle::ShuffleBack() {
 }
 
 void Shuffle::PlayHistoryStep(uint8_t mark, int direction) {
-  PlayQueue queue(app_);
+  PlayQueue& queue = queue_;
   PlayQueueState& state = queue.State();
   if (queue.RepeatMode() == kRepeatFolder) {
     queue.RewindToGroupStart();
@@ -135,22 +135,22 @@ void Shuffle::PlayHistoryStep(uint8_t mark, int direction) {
 
 // A song of the history plays again; its mark stays as it is.
 void Shuffle::PlayFound() {
-  PlayQueue queue(app_);
+  PlayQueue& queue = queue_;
   queue.PlayEntryWithoutMark();
   queue.LoadAlbumArt();
   queue.ReloadFolderGroup(true);
 }
 
 void Shuffle::LoadRandomMusic(uint8_t mark, int direction, bool fromGroupStart) {
-  PlayQueue queue(app_);
+  PlayQueue& queue = queue_;
   PlayQueueState& state = queue.State();
   DebugLine(u"LoadRandomMusic C=%d", state.currentIndex);
   if (state.entries.empty()) return;
   if (!state.HasCurrent()) state.currentIndex = 0;
   if (queue.RepeatMode() == kRepeatFolder) {
-    DrawInGroup(queue, mark);
+    DrawInGroup(mark);
   } else {
-    DrawInQueue(queue, mark);
+    DrawInQueue(mark);
     if (fromGroupStart) {
       queue.ReloadFolderGroup(true);
       queue.RewindToGroupStart();
@@ -159,28 +159,24 @@ void Shuffle::LoadRandomMusic(uint8_t mark, int direction, bool fromGroupStart) 
   queue.RaiseMark();
   queue.PlayEntryWithoutMark();
   if (queue.RepeatMode() == kRepeatFolder) {
-    if (app_.settings.AlwaysLoadEmbedAlbumPic) queue.LoadAlbumArt();
+    if (queue.ProgramSettings().AlwaysLoadEmbedAlbumPic) queue.LoadAlbumArt();
     return;
   }
-  const auto& animate = app_.playback.requests.AnimateCover;
-  if (app_.screen.screen == ScreenState::NowPlaying && animate) {
-    animate(direction);
-  } else {
-    queue.LoadAlbumArt();
-  }
+  queue.Host().ChangeCover(direction);
   queue.ReloadFolderGroup(true);
 }
 
 // Within the current folder group. A group of one song (or a folder gone from the card) keeps the
 // current song.
-void Shuffle::DrawInGroup(PlayQueue& queue, uint8_t mark) {
+void Shuffle::DrawInGroup(uint8_t mark) {
+  PlayQueue& queue = queue_;
   PlayQueueState& state = queue.State();
   FolderGroup& group = state.group;
   const int32_t start = state.currentIndex - std::max(group.index, 0);
   // The queue may hold fewer of the folder's songs than the folder does (a list the user chose).
   const int32_t reachable = std::min(group.Count(), state.Count() - std::max(start, 0));
   if (state.Count() == 1 || start < 0 || reachable <= 1) return;
-  std::minstd_rand generator = SeededGenerator(app_);
+  std::minstd_rand generator(Seed());
   int32_t drawn = Draw(generator, reachable);
   while (drawn == group.index) drawn = Draw(generator, reachable);
   for (int32_t step = 0; step < reachable; ++step) {
@@ -194,11 +190,12 @@ void Shuffle::DrawInGroup(PlayQueue& queue, uint8_t mark) {
   group.index = drawn;
 }
 
-void Shuffle::DrawInQueue(PlayQueue& queue, uint8_t mark) {
+void Shuffle::DrawInQueue(uint8_t mark) {
+  PlayQueue& queue = queue_;
   PlayQueueState& state = queue.State();
   const int32_t count = state.Count();
   if (count != 1) {
-    std::minstd_rand generator = SeededGenerator(app_);
+    std::minstd_rand generator(Seed());
     int32_t drawn = Draw(generator, count);
     while (drawn == state.currentIndex) drawn = Draw(generator, count);
     DebugLine(u"RandomR %d(%d)", drawn, count);
@@ -218,7 +215,7 @@ void Shuffle::DrawInQueue(PlayQueue& queue, uint8_t mark) {
 }
 
 void Shuffle::MarkGroupHistory() {
-  PlayQueue queue(app_);
+  PlayQueue& queue = queue_;
   PlayQueueState& state = queue.State();
   const int32_t songsBefore = state.group.index;
   if (queue.ShuffleMode() != kShuffleAlbums || songsBefore <= 0 || !state.HasCurrent()) return;
@@ -233,18 +230,18 @@ void Shuffle::MarkGroupHistory() {
 
 void Shuffle::PlayShuffleAll() {
   DebugLine(u"PlayShuffleAll start");
-  const std::vector<std::u16string>& songs = app_.library.LibrarySongs;
-  PlayQueueState& state = app_.playback.queue;
+  const std::vector<std::u16string>& songs = queue_.Library().LibrarySongs;
+  PlayQueueState& state = queue_.State();
   state.entries.clear();
   state.entries.reserve(songs.size());
   for (const std::u16string& song : songs) state.entries.push_back(QueueEntry{song, 0, 0});
   state.currentIndex = 0;
   state.subListMode = false;
   if (!songs.empty()) {
-    const size_t first = app_.device.Time().TickCount() % songs.size();
-    app_.settings.PlayShuffle = kShuffleSongs;
-    WriteSettingByte(app_.device.Reg(), u"PlayShuffle", kShuffleSongs);
-    PlayQueue(app_).SetPlayMusic(songs[first]);
+    const size_t first = Seed() % songs.size();
+    queue_.ProgramSettings().PlayShuffle = kShuffleSongs;
+    WriteSettingByte(queue_.Device().Reg(), u"PlayShuffle", kShuffleSongs);
+    queue_.SetPlayMusic(songs[first]);
   }
   DebugLine(u"PlayShuffleAll end");
 }

@@ -1,19 +1,18 @@
 // Song and album shuffle with their play history. The queue is never reordered: shuffle jumps to
 // random positions, avoids entries already played in this cycle (their play mark) and stamps each
 // song it leaves with the next play identity, so that previous and next can walk that history
-// again. A view over AppState's play queue, like PlayQueue.
+// again. The play queue owns one and lends it its steps.
 #pragma once
 
 #include <cstdint>
 
 namespace mivo {
 
-struct AppState;
 class PlayQueue;
 
 class Shuffle {
  public:
-  explicit Shuffle(AppState& app);
+  explicit Shuffle(PlayQueue& queue);
 
   void SongShuffleNext();
   void ShuffleAlbumNext();
@@ -32,10 +31,11 @@ class Shuffle {
 
  private:
   void PlayFound();
-  void DrawInGroup(PlayQueue& queue, uint8_t mark);
-  void DrawInQueue(PlayQueue& queue, uint8_t mark);
+  void DrawInGroup(uint8_t mark);
+  void DrawInQueue(uint8_t mark);
+  uint32_t Seed();
 
-  AppState& app_;
+  PlayQueue& queue_;
 };
 
 }  // namespace mivo

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/Surface.h"
+#include "pixels/Surface.h"
 #include "ui/Text.h"
 
 namespace mivo {

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/Workers.h"
+#include "platform/WorkerThread.h"
 #include "library/TagReader.h"
 #include "platform/DeviceFileSystem.h"
 #include "ui/ListDrawRequest.h"
-#include "ui/Picture.h"
+#include "pixels/Picture.h"
 
 namespace mivo {
 

@@ -1,10 +1,10 @@
 #include "ui/NowPlayingPicture.h"
 
-#include "app/DebugLog.h"
+#include "platform/DebugLog.h"
 #include "library/AlbumArt.h"
 #include "library/PathHelpers.h"
 #include "playback/NowPlayingPublisher.h"
-#include "ui/SurfaceCopy.h"
+#include "pixels/SurfaceCopy.h"
 
 namespace mivo {
 

@@ -10,8 +10,8 @@
 #include "library/TagReader.h"
 #include "platform/DeviceFileSystem.h"
 #include "platform/Registry.h"
-#include "ui/Picture.h"
-#include "ui/Surface.h"
+#include "pixels/Picture.h"
+#include "pixels/Surface.h"
 
 namespace mivo {
 

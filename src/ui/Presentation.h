@@ -12,7 +12,7 @@
 #include "platform/PictureDecoder.h"
 #include "platform/SdlEventSource.h"
 #include "platform/TextRenderer.h"
-#include "ui/Display.h"
+#include "pixels/Display.h"
 #include "ui/Layout.h"
 #include "ui/OutputBackEnds.h"
 #include "ui/ScreenOutput.h"

@@ -16,7 +16,7 @@
 
 #include "platform/DeviceProperties.h"
 #include "platform/FrameOutput.h"
-#include "ui/Display.h"
+#include "pixels/Display.h"
 #include "ui/OutputBackEnds.h"
 
 namespace mivo {

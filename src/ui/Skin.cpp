@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/DebugLog.h"
-#include "ui/Scale.h"
-#include "ui/SurfaceCopy.h"
+#include "platform/DebugLog.h"
+#include "pixels/Scale.h"
+#include "pixels/SurfaceCopy.h"
 
 namespace mivo {
 

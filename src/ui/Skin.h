@@ -7,11 +7,11 @@
 #include <array>
 #include <string_view>
 
-#include "ui/Display.h"
+#include "pixels/Display.h"
 #include "ui/Layout.h"
-#include "ui/Picture.h"
+#include "pixels/Picture.h"
 #include "ui/SkinFolder.h"
-#include "ui/Surface.h"
+#include "pixels/Surface.h"
 #include "ui/Text.h"
 
 namespace mivo {

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "platform/DeviceFileSystem.h"
-#include "ui/Picture.h"
-#include "ui/Surface.h"
+#include "pixels/Picture.h"
+#include "pixels/Surface.h"
 
 namespace mivo {
 

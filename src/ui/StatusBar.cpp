@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ui/Blit.h"
-#include "ui/Fills.h"
+#include "pixels/Blit.h"
+#include "pixels/Fills.h"
 
 namespace mivo {
 

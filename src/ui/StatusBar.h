@@ -6,10 +6,10 @@
 #include <array>
 #include <cstdint>
 
-#include "ui/Display.h"
+#include "pixels/Display.h"
 #include "ui/Layout.h"
 #include "ui/Skin.h"
-#include "ui/Surface.h"
+#include "pixels/Surface.h"
 
 namespace mivo {
 

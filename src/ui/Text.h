@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "platform/TextRenderer.h"
-#include "ui/PixelFormat.h"
-#include "ui/Surface.h"
+#include "pixels/PixelFormat.h"
+#include "pixels/Surface.h"
 
 namespace mivo {
 

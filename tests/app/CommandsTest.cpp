@@ -2,7 +2,7 @@
 // stock-player check and the player's notices.
 #include "MainWindowFixture.h"
 #include "app/Commands.h"
-#include "app/DisplaySwitching.h"
+#include "device/DisplaySwitching.h"
 
 namespace mivo {
 namespace {
@@ -71,7 +71,7 @@ TEST_F(Commands, TheWakeCheckLeavesADisplayAloneThatCameOnLongerAgoOrWasNotLitBy
   DisplayOn();
   Run(kWakeCheckMs);
   Command(kCommandPlayPause);
-  app.window.displayOnTick = 0;
+  app.power.displayOnTick = 0;
   Command(kCommandPrevious);
   DisplayOn();
   Command(kCommandPluginNext);  // the plug-ins' commands make no wake check

@@ -2,7 +2,7 @@
 // and the display toggle.
 #include "MainWindowFixture.h"
 #include "app/HardwareKeys.h"
-#include "app/KeyMapping.h"
+#include "common/KeyMapping.h"
 
 namespace mivo {
 namespace {
@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, VolumeKeys,
                          [](const testing::TestParamInfo<VolumeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Keys, VolumeKeepsWhatThePlayerReadsBack) {
-  app.windowHooks.SetPlayerVolume = [](uint32_t volume) { return volume - 1; };
+  hooks.playerVolume = [](uint32_t volume) { return volume - 1; };
   app.settings.MusicVolume = 40;
   KeyDown(kKeyVolumeUp);
   EXPECT_EQ(app.settings.MusicVolume, 45u);
@@ -101,7 +101,7 @@ TEST_F(KeySeek, WithoutTheOverlayLeftAndRightChangeTheSongOnRelease) {
   Key(kKeyRight);
   Key(kKeyLeft);
   app.screen.infoOverlayShown = true;
-  app.windowHooks.InfoOverlayFading = [] { return true; };
+  hooks.overlayFading = true;
   Key(kKeyRight);
   EXPECT_EQ(calls, (std::vector<std::string>{"LoadNorRMusic", "Prev", "LoadNorRMusic"}));
 }

@@ -1,4 +1,4 @@
-#include "app/LanguageStrings.h"
+#include "common/LanguageStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -72,9 +72,9 @@ TEST(LanguageStrings, CountsUseTheSingularBelowTwoAndTheLowerCasedPluralAbove) {
   test::SimulatedDevice device;
   test::WriteFile(device.Host(u"\\Program Files\\Mivo\\lang.ini"),
                   Utf16Le(u"s_Songs=Lieder\r\ns_song=Lied\r\ns_Artists=ÄRZTE\r\n", true));
-  test::RecordingHooks hooks;
-  AppState app(*device, hooks);
-  LoadLanguageStrings(app);
+  AppState app(*device);
+  test::RecordingSubsystems hooks(app);
+  LoadLanguageStrings(app, hooks);
   EXPECT_EQ(hooks.tabCaptionSongs, u"Lieder");  // the tab keeps its capital
   EXPECT_EQ(app.strings.Artists, u"ärzte");
   EXPECT_EQ(CountCaption(app.strings, u"On-The-Go", 12, CountNoun::Song), u"On-The-Go (12 lieder)");
@@ -85,9 +85,9 @@ TEST(LanguageStrings, CountsUseTheSingularBelowTwoAndTheLowerCasedPluralAbove) {
 
 TEST(LanguageStrings, NoFileKeepsEveryDefault) {
   test::SimulatedDevice device;
-  test::RecordingHooks hooks;
-  AppState app(*device, hooks);
-  LoadLanguageStrings(app);
+  AppState app(*device);
+  test::RecordingSubsystems hooks(app);
+  LoadLanguageStrings(app, hooks);
   EXPECT_EQ(app.strings.Shuffle, u"Shuffle");
   EXPECT_EQ(app.strings.Playlists, u"playlists");
   EXPECT_EQ(app.strings.NoService, u"No Service");

@@ -18,22 +18,15 @@ namespace {
 
 using platform::WindowHandle;
 
-// The steps in the order start-up must take them (those the recording hooks see).
-const std::vector<std::string> kStartUpOrder = {
-    "SetDisplayUpright", "ReadSystemStatus", "CreatePlayer",    "CreateScreenOutput", "LoadSkin",
-    "DrawTabCaptions",   "ReadBrowsePlayList", "ScanLibrary",   "CreateTagReader",    "InitTelephony",
-    "StartRemoteControl", "AssignAlbumFlow"};
-
-const std::vector<std::string> kShutdownOrder = {"SaveLastMusicFile", "ClosePlayer", "CloseTelephony",
-                                                 "RestoreMediaLibraryDatabase", "WriteLibraryCaches",
-                                                 "SaveM3uPlayList"};
+// The stock player's library database, which the player moves aside while it runs.
+constexpr std::u16string_view kStockDatabase = u"\\Application Data\\Microsoft\\Media Player\\XMEMediaLibrary";
 
 class Lifecycle : public testing::Test {
  protected:
   void Start() {
     main = windows.CreateWindow(u"Mivo", u"Mivo", platform::WS_DISABLED,
                                 [this](WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-                                  return MainWindowProcedure(app, window, message, wParam, lParam);
+                                  return MainWindowProcedure(app, hooks, window, message, wParam, lParam);
                                 });
     ASSERT_NE(main, 0u);
     pump.SetMainWindow(main);
@@ -48,10 +41,12 @@ class Lifecycle : public testing::Test {
     uint8_t on = 1;
     ASSERT_EQ(device.SettingsKey().SetBinary(u"DebugOn", std::span<const uint8_t>(&on, 1)), 0);
   }
-  std::vector<std::string> CallsAmong(const std::vector<std::string>& names) const {
+  // The log's lines that start with one of `prefixes`, cut to the prefix, in order.
+  std::vector<std::string> LinesStartingWith(const std::vector<std::string>& prefixes) const {
     std::vector<std::string> seen;
-    for (const std::string& call : hooks.calls)
-      if (std::find(names.begin(), names.end(), call) != names.end()) seen.push_back(call);
+    for (const std::string& line : log.Messages())
+      for (const std::string& prefix : prefixes)
+        if (line.starts_with(prefix)) seen.push_back(prefix);
     return seen;
   }
   // A window of another program, recording the messages it gets.
@@ -65,16 +60,25 @@ class Lifecycle : public testing::Test {
 
   test::SimulatedDevice device;
   test::LogCapture log{device->Time()};
-  test::RecordingHooks hooks;
-  AppState app{*device, hooks};
+  AppState app{*device};
+  test::RecordingSubsystems hooks{app};
   platform::WindowSystem& windows = device->Windows();
   MessagePump pump{windows, device->Time(), device->ManualTime()};
   WindowHandle main = 0;
 };
 
 TEST_F(Lifecycle, StartUpTakesItsStepsInOrderAndShowsTheWindowLast) {
+  DebugOn();
   Start();
-  EXPECT_EQ(CallsAmong(kStartUpOrder), kStartUpOrder);
+  // The player, the screen, the library folder, the scan, the first screen: in this order.
+  EXPECT_EQ(LinesStartingWith({"Mivo 0.1.0", "Init WMP Finish", "WM5.2 sysWidth", "<", "Search PF:", "SetAllTimer"}),
+            (std::vector<std::string>{"Mivo 0.1.0", "Init WMP Finish", "WM5.2 sysWidth", "<", "Search PF:",
+                                      "SetAllTimer"}));
+  // The steps still to be built are asked of the host in their places.
+  EXPECT_EQ(hooks.calls, (std::vector<std::string>{"SetDisplayUpright", "ReadSystemStatus", "CreatePlayer",
+                                                   "CreateScreenOutput", "LoadSkin", "DrawTabCaptions",
+                                                   "CreateTagReader", "InitTelephony", "StartRemoteControl",
+                                                   "AssignAlbumFlow"}));
   EXPECT_TRUE(windows.IsWindowEnabled(main));
   EXPECT_TRUE(windows.IsWindowVisible(main));
   EXPECT_EQ(windows.GetForegroundWindow(), main);
@@ -84,17 +88,21 @@ TEST_F(Lifecycle, StartUpTakesItsStepsInOrderAndShowsTheWindowLast) {
   EXPECT_TRUE(app.workers.albumArt.Running());
   EXPECT_TRUE(app.workers.listDraw.Running());
   EXPECT_TRUE(app.workers.powerWatch.Running());
-  // With DebugOn off only the unconditional lines are written.
-  EXPECT_EQ(log.Messages(), (std::vector<std::string>{"Mivo 0.1.0", "WM5.2 sysWidth=480 sysHeight=800 A=0 D=2"}));
   Close();
   EXPECT_TRUE(pump.QuitReached());
   EXPECT_EQ(pump.QuitCode(), 0);
 }
 
+TEST_F(Lifecycle, WithoutDebugOnOnlyTheUnconditionalLinesAreWritten) {
+  Start();
+  EXPECT_EQ(log.Messages(), (std::vector<std::string>{"Mivo 0.1.0", "WM5.2 sysWidth=480 sysHeight=800 A=0 D=2"}));
+  Close();
+}
+
 struct LibrarySource {
   const char* name;
   std::vector<std::u16string> cacheFiles;
-  std::vector<std::string> expectedReads;
+  std::vector<std::string> expectedReads;  // the log lines of the readers and the scan
   bool browseList;
 };
 
@@ -103,8 +111,9 @@ class LibraryAtStartUp : public Lifecycle, public testing::WithParamInterface<Li
 TEST_P(LibraryAtStartUp, ComesFromTheBrowseListTheMasterListOrAScan) {
   for (const std::u16string& name : GetParam().cacheFiles)
     test::WriteFile(device.Host(u"\\Program Files\\Mivo\\" + name), "cache");
+  DebugOn();
   Start();
-  EXPECT_EQ(CallsAmong({"ReadBrowsePlayList", "ReadBrowseList", "ReadPlayList", "ReadMasterPlayList", "ScanLibrary"}),
+  EXPECT_EQ(LinesStartingWith({"ReadBrowsePlayList", "ReadBrowseList", "ReadPlayList", "ReadMasterPlayList", "Search PF"}),
             GetParam().expectedReads);
   EXPECT_EQ(app.process.libraryFromBrowseList, GetParam().browseList);
   Close();
@@ -112,10 +121,11 @@ TEST_P(LibraryAtStartUp, ComesFromTheBrowseListTheMasterListOrAScan) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LibraryAtStartUp,
-    testing::Values(LibrarySource{"NoCache", {}, {"ReadBrowsePlayList", "ScanLibrary"}, false},
-                    LibrarySource{"MasterList", {u"mivo.plt"}, {"ReadBrowsePlayList", "ReadMasterPlayList"}, false},
+    testing::Values(LibrarySource{"NoCache", {}, {"Search PF"}, false},
+                    LibrarySource{"MasterList", {u"mivo.bpt", u"mivo.plt"}, {"ReadBrowsePlayList", "ReadMasterPlayList"},
+                                  false},
                     LibrarySource{"BrowseListWins",
-                                  {u"mivo.plt", u"mivo.blt"},
+                                  {u"mivo.bpt", u"mivo.plt", u"mivo.blt"},
                                   {"ReadBrowsePlayList", "ReadBrowseList", "ReadPlayList"},
                                   true}),
     [](const testing::TestParamInfo<LibrarySource>& info) { return std::string(info.param.name); });
@@ -129,20 +139,23 @@ class FailedStartUp : public Lifecycle, public testing::WithParamInterface<Faili
 
 TEST_P(FailedStartUp, QuitsWithoutShowingTheWindowOrRunningTheShutdown) {
   DebugOn();
+  test::WriteFile(device.Host(std::u16string(kStockDatabase) + u".mlb"), "library");
   hooks.failing.insert(GetParam().step);
   Start();
   EXPECT_TRUE(pump.QuitReached());
   EXPECT_FALSE(windows.IsWindowEnabled(main));
   EXPECT_FALSE(windows.IsWindowVisible(main));
-  EXPECT_TRUE(hooks.Called("RestoreMediaLibraryDatabase"));
+  EXPECT_TRUE(device->Files().Exists(std::u16string(kStockDatabase) + u".mlb")) << "the database is back in place";
   EXPECT_FALSE(app.workers.albumArt.Running());
   EXPECT_EQ(device.Shell().boxes.size(), GetParam().messageBox ? 1u : 0u);
   if (GetParam().messageBox) {
     EXPECT_EQ(device.Shell().boxes[0].caption, u"Mivo");
   }
   windows.DestroyWindow(main);
-  EXPECT_FALSE(hooks.Called("SaveLastMusicFile"));
-  for (const std::string& line : log.Messages()) EXPECT_EQ(line.find("Closing"), std::string::npos) << line;
+  for (const std::string& line : log.Messages()) {
+    EXPECT_EQ(line.find("Closing"), std::string::npos) << line;
+    EXPECT_EQ(line.find("SaveLastMusicFile"), std::string::npos) << line;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FailedStartUp,
@@ -155,6 +168,7 @@ TEST_F(Lifecycle, ShutdownLogsItsTenStepsInOrderAndRunsOnce) {
   DebugOn();
   Start();
   app.library.LibraryRoot = u"\\Storage Card\\Rock";
+  app.library.PlaylistFiles = {u"\\Storage Card\\Rock\\best.m3u"};
   app.playback.paused = false;
   Close();
   windows.DestroyWindow(main);  // WM_DESTROY after WM_CLOSE: nothing twice
@@ -163,8 +177,11 @@ TEST_F(Lifecycle, ShutdownLogsItsTenStepsInOrderAndRunsOnce) {
     if (line.starts_with("Closing") || line == "Unlock") steps.push_back(line);
   EXPECT_EQ(steps, (std::vector<std::string>{"Unlock", "Closing 1", "Closing 2", "Closing 3", "Closing 4", "Closing 5",
                                              "Closing 6", "Closing 7", "Closing 8", "Closing 9", "Closing 10"}));
-  EXPECT_EQ(CallsAmong(kShutdownOrder), kShutdownOrder);
-  EXPECT_TRUE(hooks.Called("StopPlayer"));
+  // The last song is saved first and the library caches are written last.
+  EXPECT_EQ(LinesStartingWith({"SaveLastMusicFile", "Closing 9", "Closing 10"}),
+            (std::vector<std::string>{"SaveLastMusicFile", "SaveLastMusicFile", "Closing 9", "Closing 10"}));
+  EXPECT_TRUE(hooks.Called("CloseTelephony"));
+  EXPECT_TRUE(device->Files().Exists(u"\\Program Files\\Mivo\\mivo.bpt"));
   EXPECT_FALSE(app.workers.albumArt.Running());
   EXPECT_FALSE(app.workers.powerWatch.Running());
   EXPECT_TRUE(app.workers.QuitFlag.load());
@@ -190,10 +207,11 @@ TEST_F(Lifecycle, LockScreenHearsOfStartAndEndAndTheRemotePluginWindowIsClosed) 
 }
 
 // A worker still busy when it is told to stop is waited for, not abandoned mid-work.
-class SlowWorkerHooks : public test::RecordingHooks {
+class SlowWorkerHooks : public test::RecordingSubsystems {
  public:
+  using RecordingSubsystems::RecordingSubsystems;
   std::atomic<bool> finished{false};
-  void AlbumArtWorker(AppState&, WorkerEvents& events) override {
+  void AlbumArtWorker(WorkerEvents& events) override {
     events.stop.Wait();
     std::this_thread::sleep_for(std::chrono::milliseconds(kWorkerStopGraceMs + 300));
     finished.store(true);
@@ -202,12 +220,12 @@ class SlowWorkerHooks : public test::RecordingHooks {
 
 TEST(Workers, ABusyWorkerIsJoinedAfterItsGraceTime) {
   test::SimulatedDevice device;
-  SlowWorkerHooks hooks;
-  AppState app(*device, hooks);
+  AppState app(*device);
+  SlowWorkerHooks hooks(app);
   platform::WindowSystem& windows = device->Windows();
   WindowHandle main = windows.CreateWindow(u"Mivo", u"Mivo", platform::WS_DISABLED,
-                                           [&app](WindowHandle w, uint32_t id, uintptr_t wParam, intptr_t lParam) {
-                                             return MainWindowProcedure(app, w, id, wParam, lParam);
+                                           [&app, &hooks](WindowHandle w, uint32_t id, uintptr_t wParam, intptr_t lParam) {
+                                             return MainWindowProcedure(app, hooks, w, id, wParam, lParam);
                                            });
   ASSERT_TRUE(app.workers.albumArt.Running());
   windows.SendMessage(main, platform::WM_CLOSE, 0, 0);
@@ -240,7 +258,7 @@ TEST_F(Lifecycle, PeriodicTimersRunAfterTheFirstShowAndATalkKeyTimerCloses) {
   windows.SetTimer(main, kTimerClose, 0);
   pump.RunFor(10);
   EXPECT_TRUE(pump.QuitReached());
-  EXPECT_TRUE(hooks.Called("SaveM3uPlayList"));
+  EXPECT_TRUE(hooks.Called("CloseTelephony")) << "the shutdown ran";
 }
 
 TEST_F(Lifecycle, HideStockPlayerMinimisesTheStockPlayerAndKeepsTheUsersMinimise) {

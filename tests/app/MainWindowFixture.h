@@ -1,31 +1,116 @@
 // A running main window on a simulated device, driven through its message loop on the manual
-// clock. The main-window hooks write one line each into `calls` ("LoadNorRMusic", "SwitchDisplay
+// clock. The main window's requests write one line each into `calls` ("LoadNorRMusic", "SwitchDisplay
 // off", "SeekTo 115"), so a test sees what the procedure set off and in which order; the player's
 // volume stays the one start-up wired in, and the flick steps of timer 1029 are only counted.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "AppTestSupport.h"
 #include "app/MainWindowProcedure.h"
+#include "app/Subsystems.h"
 #include "app/Timers.h"
 
 namespace mivo::test {
 
-// Counts the redraws and clock refreshes that the periodic timers cause.
-class CountingHooks : public SubsystemHooks {
+// The subsystems, with the redraws and clock refreshes of the periodic timers counted. Once
+// `recording` is set, what the main window sets off is written into `calls` instead of being done
+// (the player's volume and the redraws still go to the subsystems).
+class WatchingSubsystems : public Subsystems {
  public:
-  void RedrawScreen(AppState& app) override {
-    ++redraws;
-    SubsystemHooks::RedrawScreen(app);
-  }
-  void RefreshClockText(AppState&) override { ++clockRefreshes; }
+  using Subsystems::Subsystems;
 
+  void RedrawScreen() override {
+    ++redraws;
+    Subsystems::RedrawScreen();
+  }
+  void RefreshClockText() override { ++clockRefreshes; }
+
+  void PauseMusic() override { Note("PauseMusic", [this] { Subsystems::PauseMusic(); }); }
+  void LoadNorRMusic() override { Note("LoadNorRMusic", [this] { Subsystems::LoadNorRMusic(); }); }
+  void Prev() override { Note("Prev", [this] { Subsystems::Prev(); }); }
+  void LoadRandomMusic() override { Note("LoadRandomMusic", [this] { Subsystems::LoadRandomMusic(); }); }
+  void PrevFolderGroup() override { Note("PrevFolderGroup", [this] { Subsystems::PrevFolderGroup(); }); }
+  void NextFolderGroup() override { Note("NextFolderGroup", [this] { Subsystems::NextFolderGroup(); }); }
+  void ResumeLastSong() override { Note("ResumeLastSong", [this] { Subsystems::ResumeLastSong(); }); }
+  void ReadPlayingPosition() override { Note("ReadPlayingPosition", [this] { Subsystems::ReadPlayingPosition(); }); }
+  void ResetIdleTimer() override { Note("ResetIdleTimer", [this] { Subsystems::ResetIdleTimer(); }); }
+  void ApplySavedSystemVolume() override {
+    Note("ApplySavedSystemVolume", [this] { Subsystems::ApplySavedSystemVolume(); });
+  }
+  void ReadOperator() override { Note("ReadOperator", [this] { Subsystems::ReadOperator(); }); }
+  void ReadRingerProfile() override { Note("ReadRingerProfile", [this] { Subsystems::ReadRingerProfile(); }); }
+  void ApplyOrientation() override {
+    Note("ApplyOrientation " + std::to_string(app_.sensors.pendingOrientation), [this] { Subsystems::ApplyOrientation(); });
+  }
+  void StartShakePolling() override { Note("StartShakePolling", [this] { Subsystems::StartShakePolling(); }); }
+  void HookRemoteWindows() override { Note("HookRemoteWindows", [this] { Subsystems::HookRemoteWindows(); }); }
+  void AdvanceFlick() override {
+    // Timer 1029 runs all the time, so its steps are counted, not listed.
+    if (recording) ++flickSteps;
+  }
+  void RedrawTimeDisplay() override { Note("RedrawTimeDisplay", [this] { Subsystems::RedrawTimeDisplay(); }); }
+  void RestartTextAnimations() override {
+    Note("RestartTextAnimations", [this] { Subsystems::RestartTextAnimations(); });
+  }
+  void PlayerNotice(uint32_t command) override {
+    Note("PlayerNotice " + std::to_string(command), [this, command] { Subsystems::PlayerNotice(command); });
+  }
+  void SeekTo(uint32_t seconds) override {
+    Note("SeekTo " + std::to_string(seconds), [this, seconds] { Subsystems::SeekTo(seconds); });
+  }
+  void MoveLayoutRotation(uint8_t code) override {
+    Note("MoveLayoutRotation " + std::to_string(code), [this, code] { Subsystems::MoveLayoutRotation(code); });
+  }
+  void AlbumFlowOpening(bool last) override {
+    Note(last ? "AlbumFlowOpening last" : "AlbumFlowOpening", [this, last] { Subsystems::AlbumFlowOpening(last); });
+  }
+  void TouchPress(int x, int y) override { NoteTouch("TouchPress", x, y); }
+  void TouchMove(int x, int y) override { NoteTouch("TouchMove", x, y); }
+  void TouchRelease(int x, int y) override { NoteTouch("TouchRelease", x, y); }
+  // Keeps the display-off flag and the display-on tick as the power subsystem does.
+  void SwitchDisplay(bool on) override {
+    if (!recording) return Subsystems::SwitchDisplay(on);
+    calls.emplace_back(on ? "SwitchDisplay on" : "SwitchDisplay off");
+    app_.power.displayOff = !on;
+    if (on) app_.power.displayOnTick = app_.device.Time().TickCount();
+  }
+
+  // The answers the screens and the player would give, as a test sets them.
+  uint32_t SetPlayerVolume(uint32_t volume) override {
+    return playerVolume ? playerVolume(volume) : Subsystems::SetPlayerVolume(volume);
+  }
+  bool InfoOverlayFading() const override { return overlayFading; }
+  bool OutputKeepsDisplayUpright() const override { return keepsDisplayUpright; }
+  bool OutputUsesOpenGl() const override { return usesOpenGl; }
+
+  std::function<uint32_t(uint32_t)> playerVolume;
+  bool overlayFading = false;
+  bool keepsDisplayUpright = false;
+  bool usesOpenGl = false;
+
+  bool recording = false;
+  std::vector<std::string> calls;
   int redraws = 0;
   int clockRefreshes = 0;
+  int flickSteps = 0;
+
+ private:
+  template <class Work>
+  void Note(const std::string& call, Work work) {
+    if (recording) {
+      calls.push_back(call);
+    } else {
+      work();
+    }
+  }
+  void NoteTouch(const char* name, int x, int y) {
+    if (recording) calls.push_back(std::string(name) + " " + std::to_string(x) + "," + std::to_string(y));
+  }
 };
 
 class MainWindowFixture : public testing::Test {
@@ -34,14 +119,15 @@ class MainWindowFixture : public testing::Test {
     app.presentation.headless = true;
     main = windows.CreateWindow(u"Mivo", u"Mivo", platform::WS_DISABLED,
                                 [this](platform::WindowHandle window, uint32_t message, uintptr_t wParam,
-                                       intptr_t lParam) { return MainWindowProcedure(app, window, message, wParam, lParam); });
+                                       intptr_t lParam) {
+                                  return MainWindowProcedure(app, hooks, window, message, wParam, lParam);
+                                });
     // Past start-up and the focus it gives the window: from here on it runs as the user sees it,
     // with a song playing.
     windows.RunFor(100);
-    // Start-up wired the subsystems in; the recorders take their place.
-    RecordHooks();
+    // From here on the main window's requests are recorded instead of done.
+    hooks.recording = true;
     app.playback.paused = false;
-    calls.clear();
   }
   ~MainWindowFixture() override {
     if (windows.IsWindow(main)) windows.SendMessage(main, platform::WM_CLOSE, 0, 0);
@@ -63,8 +149,8 @@ class MainWindowFixture : public testing::Test {
 
   // The display as the power subsystem switches it.
   void DisplayOn() {
-    app.window.displayOff = false;
-    app.window.displayOnTick = Now();
+    app.power.displayOff = false;
+    app.power.displayOnTick = Now();
   }
 
   std::optional<uint32_t> StoredDword(std::u16string_view name) {
@@ -74,57 +160,13 @@ class MainWindowFixture : public testing::Test {
   }
 
   SimulatedDevice device;
-  CountingHooks hooks;
-  AppState app{*device, hooks};
+  AppState app{*device};
+  WatchingSubsystems hooks{app};
   platform::WindowSystem& windows = device->Windows();
   platform::WindowHandle main = 0;
-  std::vector<std::string> calls;
-  int flickSteps = 0;  // timer 1029 runs all the time, so its steps are counted, not listed
+  std::vector<std::string>& calls = hooks.calls;
+  int& flickSteps = hooks.flickSteps;
 
- private:
-  void RecordHooks() {
-    MainWindowHooks& h = app.windowHooks;
-    auto note = [this](const char* name) { return [this, name] { calls.emplace_back(name); }; };
-    auto noteValue = [this](const char* name) {
-      return [this, name](auto value) { calls.push_back(std::string(name) + " " + std::to_string(value)); };
-    };
-    h.PauseMusic = note("PauseMusic");
-    h.LoadNorRMusic = note("LoadNorRMusic");
-    h.Prev = note("Prev");
-    h.LoadRandomMusic = note("LoadRandomMusic");
-    h.PrevFolderGroup = note("PrevFolderGroup");
-    h.NextFolderGroup = note("NextFolderGroup");
-    h.ResumeLastSong = note("ResumeLastSong");
-    h.ReadPlayingPosition = note("ReadPlayingPosition");
-    h.ResetIdleTimer = note("ResetIdleTimer");
-    h.ApplySavedSystemVolume = note("ApplySavedSystemVolume");
-    h.ReadOperator = note("ReadOperator");
-    h.ReadRingerProfile = note("ReadRingerProfile");
-    h.ApplyOrientation = [this] { calls.push_back("ApplyOrientation " + std::to_string(app.window.pendingOrientation)); };
-    h.StartShakePolling = note("StartShakePolling");
-    h.HookRemoteWindows = note("HookRemoteWindows");
-    h.AdvanceFlick = [this] { ++flickSteps; };
-    h.RedrawTimeDisplay = note("RedrawTimeDisplay");
-    h.RestartTextAnimations = note("RestartTextAnimations");
-    h.PlayerNotice = noteValue("PlayerNotice");
-    h.SeekTo = noteValue("SeekTo");
-    h.MoveLayoutRotation = noteValue("MoveLayoutRotation");
-    h.AlbumFlowOpening = [this](bool last) { calls.push_back(last ? "AlbumFlowOpening last" : "AlbumFlowOpening"); };
-    auto noteTouch = [this](const char* name) {
-      return [this, name](int x, int y) {
-        calls.push_back(std::string(name) + " " + std::to_string(x) + "," + std::to_string(y));
-      };
-    };
-    h.TouchPress = noteTouch("TouchPress");
-    h.TouchMove = noteTouch("TouchMove");
-    h.TouchRelease = noteTouch("TouchRelease");
-    // Keeps the display-off flag and the display-on tick as the power subsystem does.
-    h.SwitchDisplay = [this](bool on) {
-      calls.emplace_back(on ? "SwitchDisplay on" : "SwitchDisplay off");
-      app.window.displayOff = !on;
-      if (on) app.window.displayOnTick = Now();
-    };
-  }
 };
 
 }  // namespace mivo::test

@@ -2,7 +2,8 @@
 // timers by power state, the progress timer, and the display rotation's settling timer.
 #include "MainWindowFixture.h"
 #include "app/FocusChange.h"
-#include "app/Orientation.h"
+#include "app/DisplayRotation.h"
+#include "device/OrientationNotice.h"
 
 namespace mivo {
 namespace {
@@ -165,7 +166,7 @@ TEST_F(DisplayRotation, GoesToTheOutputAtOnceWhenRotationIsIgnored) {
 
 TEST_F(DisplayRotation, AnOutputThatKeepsTheDisplayUprightTurnsTheLayoutInstead) {
   app.settings.IgnoreScreenRotation = 0;
-  app.windowHooks.OutputKeepsDisplayUpright = [] { return true; };
+  hooks.keepsDisplayUpright = true;
   Turn(1);
   Run(500);
   EXPECT_EQ(calls, std::vector<std::string>{"MoveLayoutRotation 1"});
@@ -174,7 +175,7 @@ TEST_F(DisplayRotation, AnOutputThatKeepsTheDisplayUprightTurnsTheLayoutInstead)
 }
 
 TEST_F(DisplayRotation, IsIgnoredByTheOpenGlOutput) {
-  app.windowHooks.OutputUsesOpenGl = [] { return true; };
+  hooks.usesOpenGl = true;
   Turn(2);
   Run(1000);
   EXPECT_EQ(app.screen.displayRotation, 0);

@@ -49,7 +49,7 @@ class ScenarioRun : public testing::Test {
           if (id != platform::WM_TIMER && id != platform::WM_FORWARDMSG)
             seen.push_back({id, wParam, lParam, device->Time().TickCount()});
           if (id == platform::WM_TIMER && wParam == 1031) ++clockTicks;
-          return MainWindowProcedure(app, w, id, wParam, lParam);
+          return MainWindowProcedure(app, hooks, w, id, wParam, lParam);
         });
     MessagePump pump(windows, device->Time(), device->ManualTime());
     pump.SetMainWindow(main);
@@ -77,8 +77,8 @@ class ScenarioRun : public testing::Test {
   }
 
   test::SimulatedDevice device;
-  test::RecordingHooks hooks;
-  AppState app{*device, hooks};
+  AppState app{*device};
+  test::RecordingSubsystems hooks{app};
   std::vector<Seen> seen;
   int clockTicks = 0;
   int exitCode = -1;
@@ -100,7 +100,7 @@ TEST_F(ScenarioRun, RoutesInputToTheWindowAndMovesTheManualClock) {
   EXPECT_EQ(Find(0x8027)->lParam, 7);
   ASSERT_NE(Find(platform::WM_COMMAND), nullptr);
   EXPECT_EQ(Find(platform::WM_COMMAND)->wParam, 104u);
-  EXPECT_TRUE(hooks.Called("SaveM3uPlayList"));
+  EXPECT_TRUE(hooks.Called("CloseTelephony")) << "the shutdown ran";
   // One dump: the program ended at quit.
   EXPECT_EQ(printed,
             "screen=1 queue_count=0 queue_index=0 paused=1 position=0 duration=0 volume=80 shuffle=0 repeat=0 songs=0 "
@@ -110,7 +110,7 @@ TEST_F(ScenarioRun, RoutesInputToTheWindowAndMovesTheManualClock) {
 TEST_F(ScenarioRun, AScenarioWithoutQuitClosesTheProgramAtItsEnd) {
   Run("wait 10\n");
   EXPECT_EQ(exitCode, 0);
-  EXPECT_TRUE(hooks.Called("SaveM3uPlayList"));
+  EXPECT_TRUE(hooks.Called("CloseTelephony")) << "the shutdown ran";
   ASSERT_NE(Find(platform::WM_CLOSE), nullptr);
 }
 

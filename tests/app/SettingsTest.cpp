@@ -1,8 +1,9 @@
-#include "app/Settings.h"
+#include "common/Settings.h"
 
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
+#include "app/SettingsLoading.h"
 #include "library/DefaultLibraryRoot.h"
 #include "platform/RegistryTypes.h"
 
@@ -37,7 +38,7 @@ const char16_t* const kReadOnlyValues[] = {u"DebugOn",         u"IgnoreScreenRot
 
 class SettingsTest : public testing::Test {
  protected:
-  void Load() { LoadSettings(app); }
+  void Load() { LoadSettings(app, host); }
   void SetByte(std::u16string_view name, uint8_t value) {
     auto key = device.SettingsKey();
     ASSERT_EQ(key.SetBinary(name, std::span<const uint8_t>(&value, 1)), 0);
@@ -54,8 +55,8 @@ class SettingsTest : public testing::Test {
   }
 
   test::SimulatedDevice device;
-  test::RecordingHooks hooks;
-  AppState app{*device, hooks};
+  AppState app{*device};
+  test::RecordingSubsystems host{app};
 };
 
 TEST_F(SettingsTest, FirstRunShowsTwoNoticesAndWritesExactlyTheEditableValues) {
@@ -91,9 +92,8 @@ TEST_F(SettingsTest, SecondRunReadsTheValuesAndAddsTheMissingOnes) {
   ASSERT_EQ(device.SettingsKey().SetString(u"LastMusic", u"\\Storage Card\\a.mp3"), 0);
   device.Shell().boxes.clear();
 
-  test::RecordingHooks secondHooks;
-  AppState second(*device, secondHooks);
-  LoadSettings(second);
+  AppState second(*device);
+  LoadSettings(second, host);
   EXPECT_TRUE(device.Shell().boxes.empty());
   EXPECT_EQ(second.settings.OffLCD, 40);
   EXPECT_EQ(second.settings.PlayShuffle, 2);
@@ -111,8 +111,8 @@ TEST_F(SettingsTest, SecondRunReadsTheValuesAndAddsTheMissingOnes) {
 TEST_F(SettingsTest, VolumeAboveHundredIsClampedInMemoryOnly) {
   Load();
   ASSERT_EQ(device.SettingsKey().SetDword(u"MusicVolume", 150), 0);
-  AppState second(*device, hooks);
-  LoadSettings(second);
+  AppState second(*device);
+  LoadSettings(second, host);
   EXPECT_EQ(second.settings.MusicVolume, 100u);
   EXPECT_EQ(Stored(u"MusicVolume"), 150u);
 }
@@ -121,8 +121,8 @@ TEST_F(SettingsTest, AValueOfTheWrongWidthGetsItsDefaultWrittenBack) {
   Load();
   ASSERT_EQ(device.SettingsKey().SetDword(u"OffLCD", 40), 0);  // four bytes where one belongs
   ASSERT_EQ(device.SettingsKey().DeleteValue(u"AlbumLayout"), 0);
-  AppState second(*device, hooks);
-  LoadSettings(second);
+  AppState second(*device);
+  LoadSettings(second, host);
   EXPECT_EQ(second.settings.OffLCD, 25);
   uint32_t type = 0;
   EXPECT_EQ(Stored(u"OffLCD", &type), 25u);
@@ -141,8 +141,8 @@ class LastFolderTest : public SettingsTest, public testing::WithParamInterface<F
 TEST_P(LastFolderTest, KeepsAReadableFolderAndFallsBackOtherwise) {
   Load();
   ASSERT_EQ(device.SettingsKey().SetString(u"LastFolder", GetParam().stored), 0);
-  AppState second(*device, hooks);
-  LoadSettings(second);
+  AppState second(*device);
+  LoadSettings(second, host);
   EXPECT_EQ(second.process.musicFolder, GetParam().expectStored ? GetParam().stored : DefaultLibraryRoot(*device));
 }
 
@@ -161,16 +161,16 @@ TEST_F(SettingsTest, FlagsThatDependOnOtherValues) {
   SetByte(u"LastShowSlide", 2);
   SetByte(u"SaveLastSystemVolume", 1);
   {
-    AppState second(*device, hooks);
+    AppState second(*device);
     second.status.StatusIcons[kBluetoothSlot] = 4;
-    LoadSettings(second);
+    LoadSettings(second, host);
     EXPECT_EQ(second.settings.LastPaused, 0);
     EXPECT_FALSE(second.screen.infoOverlayShown);
     EXPECT_EQ(second.settings.SaveLastSystemVolume, 0);
   }
   SetByte(u"LastShowSlide", 1);
-  AppState third(*device, hooks);
-  LoadSettings(third);
+  AppState third(*device);
+  LoadSettings(third, host);
   EXPECT_TRUE(third.screen.infoOverlayShown);
   EXPECT_EQ(third.settings.SaveLastSystemVolume, 1);
 }
@@ -180,8 +180,8 @@ TEST_F(SettingsTest, TimeFormatComesFromTheLockScreensKey) {
   EXPECT_EQ(app.settings.TimeFormat, u"");
   auto lumo = device->Reg().CreateKey(platform::RegistryRoot::CurrentUser, kLockScreenKey);
   ASSERT_EQ(lumo.SetString(u"TimeFormat", u"HH:mm"), 0);
-  AppState second(*device, hooks);
-  LoadSettings(second);
+  AppState second(*device);
+  LoadSettings(second, host);
   EXPECT_EQ(second.settings.TimeFormat, u"HH:mm");
 }
 
@@ -189,8 +189,8 @@ TEST_F(SettingsTest, DeletingTheKeyMakesTheNextStartAFirstRun) {
   Load();
   ASSERT_EQ(device->Reg().DeleteKey(platform::RegistryRoot::CurrentUser, kSettingsKey), 0);
   device.Shell().boxes.clear();
-  AppState second(*device, hooks);
-  LoadSettings(second);
+  AppState second(*device);
+  LoadSettings(second, host);
   EXPECT_EQ(device.Shell().boxes.size(), 2u);
 }
 

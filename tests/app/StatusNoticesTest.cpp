@@ -1,8 +1,8 @@
 // Status notices from other programs and the accelerometer's orientation notices on a running main
 // window.
 #include "MainWindowFixture.h"
-#include "app/Orientation.h"
-#include "app/StatusNotices.h"
+#include "device/OrientationNotice.h"
+#include "device/StatusNotices.h"
 
 namespace mivo {
 namespace {
@@ -97,7 +97,7 @@ class OrientationNotices : public Notices {
 };
 
 TEST_F(OrientationNotices, ThreeWithinHalfASecondApplyOnlyTheLast) {
-  EXPECT_EQ(app.window.rememberedOrientation, 2);
+  EXPECT_EQ(app.sensors.rememberedOrientation, 2);
   Post(kNoticeOrientation, 0x10);
   Run(200);
   Post(kNoticeOrientation, 0x13);
@@ -112,9 +112,9 @@ TEST_F(OrientationNotices, ThreeWithinHalfASecondApplyOnlyTheLast) {
 }
 
 TEST_F(OrientationNotices, AreIgnoredWithTheDisplayOffOrTheWindowBehind) {
-  app.window.displayOff = true;
+  app.power.displayOff = true;
   Post(kNoticeOrientation, 0x10);
-  app.window.displayOff = false;
+  app.power.displayOff = false;
   platform::WindowHandle other = windows.CreateWindow(u"Other", u"Other", 0, [](platform::WindowHandle, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; });
   windows.SetForegroundWindow(other);
   Post(kNoticeOrientation, 0x10);
@@ -124,9 +124,9 @@ TEST_F(OrientationNotices, AreIgnoredWithTheDisplayOffOrTheWindowBehind) {
 
 TEST_F(OrientationNotices, ZeroForgetsTheOrientationAndTheNextOneIsOnlyRemembered) {
   Post(kNoticeOrientation, 0);
-  EXPECT_EQ(app.window.rememberedOrientation, kOrientationUnknown);
+  EXPECT_EQ(app.sensors.rememberedOrientation, kOrientationUnknown);
   Post(kNoticeOrientation, 0x13);
-  EXPECT_EQ(app.window.rememberedOrientation, 3);
+  EXPECT_EQ(app.sensors.rememberedOrientation, 3);
   Run(1000);
   EXPECT_TRUE(calls.empty());
 }

@@ -16,8 +16,8 @@
 #include "platform/PictureDecoder.h"
 #include "platform/Text.h"
 #include "support/PictureFiles.h"
-#include "ui/Picture.h"
-#include "ui/SurfaceFixtures.h"
+#include "pixels/Picture.h"
+#include "pixels/SurfaceFixtures.h"
 
 namespace mivo::test {
 

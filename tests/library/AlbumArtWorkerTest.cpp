@@ -25,8 +25,8 @@ class AlbumArtWorkerTest : public test::AlbumArtFixture {
       if (withCover) Put(folder + "/cover.jpg", SolidJpeg(test::kRed));
       library.AlbumFolders.push_back({u"\\Music\\A" + std::u16string(platform::text::FromUtf8(std::to_string(i)))});
     }
-    library.hooks.stopAlbumArtWork = [this] { pass.AbortAndWait(); };
-    AssignAF(library);
+    host.onStopAlbumArtWork = [this] { pass.AbortAndWait(); };
+    AssignAF(library, host);
   }
 
   void StartWorker() {
@@ -113,7 +113,7 @@ TEST_F(AlbumArtWorkerTest, RebuildingTheTableEndsThePassFirst) {
   AddAlbums(40, true);
   StartWorker();
   ASSERT_TRUE(StartPass());
-  AssignAF(library);  // ends the pass and waits for the worker to leave the table
+  AssignAF(library, host);  // ends the pass and waits for the worker to leave the table
   EXPECT_FALSE(pass.Running());
   EXPECT_EQ(library.AlbumTable.size(), 41u);
   StopWorker();

@@ -36,7 +36,7 @@ class FolderBrowserTest : public test::LibraryFixture {
 
 TEST_F(FolderBrowserTest, ListsVisibleSubfoldersSortedWithTheirArrows) {
   library.BrowseFolder = u"\\SD\\Music";
-  LoadFolder(library, files);
+  LoadFolder(library, files, host);
   // "A" came before "a" only if the file system listed it first; both fold equal, so just check
   // the set and the tags.
   ASSERT_EQ(library.BrowserRows.size(), 3u);
@@ -48,7 +48,7 @@ TEST_F(FolderBrowserTest, ListsVisibleSubfoldersSortedWithTheirArrows) {
 TEST_F(FolderBrowserTest, DeviceRootRowsAndTheWindowsFolderArrow) {
   test::LogCapture log(temp.path() / "mivo.log");
   library.BrowseFolder = u"\\";
-  LoadFolder(library, files);
+  LoadFolder(library, files, host);
   // \Windows is empty, yet shows an arrow: it is never enumerated.
   EXPECT_EQ(Rows(), (Strings{"\\SD 1", "\\Storage Card 0", "\\Windows 1"}));
   EXPECT_EQ(platform::text::ToUtf8(library.BrowserTitle), "\\ (3)");
@@ -68,23 +68,20 @@ TEST_F(FolderBrowserTest, HasSubfoldersIgnoresHiddenFoldersAndFiles) {
 
 TEST_F(FolderBrowserTest, UpClimbsToTheDeviceRoot) {
   library.BrowseFolder = u"\\SD\\Music";
-  BrowseUp(library, files);
+  BrowseUp(library, files, host);
   EXPECT_EQ(library.BrowseFolder, u"\\SD");
-  BrowseUp(library, files);
+  BrowseUp(library, files, host);
   EXPECT_EQ(library.BrowseFolder, u"\\");
-  BrowseUp(library, files);
+  BrowseUp(library, files, host);
   EXPECT_EQ(library.BrowseFolder, u"\\");
   EXPECT_EQ(Rows().size(), 3u);
 }
 
 TEST_F(FolderBrowserTest, OpeningStopsPlaybackAndStartsAtHome) {
-  Strings calls;
-  library.hooks.fullStop = [&calls] { calls.push_back("fullStop"); };
-  library.hooks.clearPlayList = [&calls] { calls.push_back("clearPlayList"); };
-  library.hooks.showWaitCursor = [&calls](bool waiting) { calls.push_back(waiting ? "wait" : "arrow"); };
+  Strings& calls = host.calls;
   library.BrowseFolderHome = u"\\SD";
   library.BrowseFolder = u"\\Elsewhere";
-  OpenFolderBrowser(library, files);
+  OpenFolderBrowser(library, files, host);
   EXPECT_EQ(calls, (Strings{"fullStop", "clearPlayList", "wait", "arrow"}));
   EXPECT_EQ(library.BrowseFolder, u"\\SD");
   EXPECT_EQ(Rows(), (Strings{"\\Music 1", "\\Other 0"}));
@@ -114,8 +111,8 @@ TEST_F(FolderBrowserTest, TappingARowEntersItAndSetsTheLibraryLeftOfTheArrow) {
     library = LibraryState();
     library.LibraryRoot = u"\\Old";
     library.BrowseFolder = c.from;
-    LoadFolder(library, files);
-    EXPECT_EQ(TapBrowserRow(library, files, c.row, c.leftOfArrow), c.librarySet);
+    LoadFolder(library, files, host);
+    EXPECT_EQ(TapBrowserRow(library, files, host, c.row, c.leftOfArrow), c.librarySet);
     EXPECT_EQ(library.BrowseFolder, c.expectedFolder);
     EXPECT_EQ(library.LibraryRoot, c.librarySet ? c.expectedFolder : u"\\Old");
     EXPECT_EQ(library.BrowseFolderHome, c.row < 5 ? c.from : u"");
@@ -124,8 +121,8 @@ TEST_F(FolderBrowserTest, TappingARowEntersItAndSetsTheLibraryLeftOfTheArrow) {
 
 TEST_F(FolderBrowserTest, SettingTheLibraryFromTheBrowserScansIt) {
   library.BrowseFolder = u"\\SD";
-  LoadFolder(library, files);
-  ASSERT_TRUE(TapBrowserRow(library, files, 0, true));
+  LoadFolder(library, files, host);
+  ASSERT_TRUE(TapBrowserRow(library, files, host, 0, true));
   EXPECT_EQ(test::Utf8(library.LibrarySongs), (Strings{"\\SD\\Music\\loose.mp3", "\\SD\\Music\\b\\song.mp3"}));
   EXPECT_EQ(library.AlbumCount(), 2u);
 }

@@ -149,15 +149,15 @@ TEST_F(ProgramCacheTest, ShutdownAndStartUpRoundTrip) {
     LibraryState read;
     PlayQueueState readQueue;
     readQueue.currentIndex = 7;
-    ReadBrowsePlayList(read, files, kProgram);
+    ReadBrowsePlayList(read, host, files, kProgram);
     if (subList) {
-      ReadBrowseList(read, files, kProgram);
-      ReadPlayList(readQueue, read.hooks, files, kProgram);
+      ReadBrowseList(read, host, files, kProgram);
+      ReadPlayList(readQueue, host, files, kProgram);
       EXPECT_EQ(read.LibrarySongs, library.LibrarySongs);
       EXPECT_EQ(read.AlbumCount(), 2u);
       EXPECT_EQ(Utf8(log.Messages()), (std::vector<std::string>{"ReadBrowsePlayList 1", "ReadBrowseList 3 2", "ReadPlayList 2"}));
     } else {
-      ReadMasterPlayList(read, readQueue, files, kProgram);
+      ReadMasterPlayList(read, readQueue, host, files, kProgram);
       EXPECT_EQ(read.LibrarySongs, Paths(queue.entries));
       EXPECT_EQ(Utf8(log.Messages()), (std::vector<std::string>{"ReadBrowsePlayList 1", "ReadMasterPlayList 2 2"}));
     }
@@ -171,22 +171,20 @@ TEST_F(ProgramCacheTest, ShutdownAndStartUpRoundTrip) {
 }
 
 TEST_F(ProgramCacheTest, ReadersShowTheWaitCursorAndTakeGarbageWithoutHarm) {
-  std::vector<bool> cursor;
-  library.hooks.showWaitCursor = [&cursor](bool waiting) { cursor.push_back(waiting); };
   for (const char* name : {"mivo.bpt", "mivo.blt", "mivo.plt"})
     test::WriteFile(temp.path() / "fs/Program Files/Mivo" / name, Bytes({0xFF, 0xFF, 0x12, 0x34, 0x56}));
-  ReadBrowsePlayList(library, files, kProgram);
-  ReadBrowseList(library, files, kProgram);
-  ReadMasterPlayList(library, queue, files, kProgram);
+  ReadBrowsePlayList(library, host, files, kProgram);
+  ReadBrowseList(library, host, files, kProgram);
+  ReadMasterPlayList(library, queue, host, files, kProgram);
   EXPECT_TRUE(library.PlaylistFiles.empty());
   EXPECT_TRUE(library.LibrarySongs.empty());
   EXPECT_TRUE(library.AlbumFolders.empty());
   EXPECT_TRUE(queue.entries.empty());
-  EXPECT_EQ(cursor, (std::vector<bool>{true, false, true, false, true, false}));
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"wait", "arrow", "wait", "arrow", "wait", "arrow"}));
 }
 
 TEST_F(ProgramCacheTest, MissingPlaylistCacheKeepsTheScannedPlaylists) {
-  ReadBrowsePlayList(library, files, kProgram);
+  ReadBrowsePlayList(library, host, files, kProgram);
   EXPECT_EQ(library.PlaylistFiles, std::vector<std::u16string>{u"\\M\\list.m3u"});
 }
 

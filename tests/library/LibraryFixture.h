@@ -9,11 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/DebugLog.h"
+#include "platform/DebugLog.h"
 #include "library/LibraryState.h"
 #include "platform/Clock.h"
 #include "platform/DeviceFileSystem.h"
 #include "platform/Text.h"
+#include "RecordingLibraryHost.h"
 #include "support/TempDir.h"
 
 namespace mivo::test {
@@ -31,6 +32,7 @@ class LibraryFixture : public ::testing::Test {
   platform::Diagnostics diagnostics;
   platform::DeviceFileSystem files{temp.path() / "fs", diagnostics};
   LibraryState library;
+  RecordingLibraryHost host;
 };
 
 // Opens the process's debug log in a temporary file for as long as it lives, with the DebugOn

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "LibraryFixture.h"
-#include "app/LanguageStrings.h"
+#include "common/LanguageStrings.h"
 #include "library/AlbumList.h"
 #include "library/AlbumTable.h"
 #include "library/ArtistList.h"
-#include "ui/PixelFormat.h"
+#include "pixels/PixelFormat.h"
 
 namespace mivo {
 namespace {
@@ -35,16 +35,17 @@ class LibraryListsTest : public ::testing::Test {
     library.LibraryRoot = root;
     library.AlbumFolders.clear();
     for (const char16_t* folder : folders) library.AlbumFolders.push_back(RowEntry{.text = folder});
-    AssignAF(library);
+    AssignAF(library, host);
   }
 
   LibraryState library;
+  test::RecordingLibraryHost host;
   LanguageStrings strings;
 };
 
 TEST_F(LibraryListsTest, TableHasAReservedRecordAndAtLeastSixRecords) {
   int prepared = 0;
-  library.hooks.prepareDefaultCover = [&prepared](Album& record0) {
+  host.onPrepareDefaultCover = [&prepared](Album& record0) {
     ++prepared;
     record0.largeCover.Reshape(2, 2, false);
     record0.largeLoaded = 1;
@@ -62,7 +63,7 @@ TEST_F(LibraryListsTest, TableHasAReservedRecordAndAtLeastSixRecords) {
   library.AlbumTable[1].artCached = 1;
   library.AlbumTable[1].title = u"Old";
   for (int i = 0; i < 8; ++i) library.AlbumFolders.push_back(RowEntry{.text = u"\\M\\C"});
-  AssignAF(library);
+  AssignAF(library, host);
   ASSERT_EQ(library.AlbumTable.size(), 11u);
   EXPECT_EQ(library.AlbumTable[1].artCached, 0);
   EXPECT_EQ(library.AlbumTable[1].title, u"");

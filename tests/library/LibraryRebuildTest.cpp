@@ -15,30 +15,14 @@ using Strings = std::vector<std::string>;
 
 class LibraryRebuildTest : public test::LibraryFixture {
  protected:
-  LibraryRebuildTest() {
-    library.hooks.fullStop = Record("fullStop");
-    library.hooks.clearPlayList = Record("clearPlayList");
-    library.hooks.showSongsList = Record("showSongsList");
-    library.hooks.fillSongsList = Record("fillSongsList");
-    library.hooks.emptyListViews = Record("emptyListViews");
-    library.hooks.refillShownList = Record("refillShownList");
-    library.hooks.showWaitCursor = [this](bool waiting) { calls.push_back(waiting ? "wait" : "arrow"); };
-    library.hooks.stopAlbumArtWork = Record("stopAlbumArtWork");
-    library.hooks.prepareDefaultCover = [this](Album&) { calls.push_back("defaultCover"); };
-  }
-
-  std::function<void()> Record(std::string name) {
-    return [this, name] { calls.push_back(name); };
-  }
-
-  Strings calls;
+  Strings& calls = host.calls;
 };
 
 TEST_F(LibraryRebuildTest, StartUpScanReplacesTheSongs) {
   AddFile("SD/Music/A/1.mp3");
   library.LibraryRoot = u"\\SD\\Music";
   library.LibrarySongs = {u"\\stale.mp3"};
-  ScanMusicFolders(library, files);
+  ScanMusicFolders(library, files, host);
   EXPECT_EQ(test::Utf8(library.LibrarySongs), (Strings{"\\SD\\Music\\A\\1.mp3"}));
   EXPECT_EQ(library.AlbumCount(), 1u);
   EXPECT_EQ(calls, (Strings{"wait", "arrow"}));
@@ -50,7 +34,7 @@ TEST_F(LibraryRebuildTest, SetLibraryScansTheBrowseFolderAndKeepsAlbumCaches) {
   AddFile("SD/Music/B/2.mp3");
   library.BrowseFolder = u"\\SD\\Music";
   library.LibrarySongs = {u"\\stale.mp3"};
-  SetLibrary(library, files);
+  SetLibrary(library, files, host);
   EXPECT_EQ(library.LibraryRoot, u"\\SD\\Music");
   EXPECT_EQ(test::Utf8(library.LibrarySongs), (Strings{"\\SD\\Music\\A\\1.mp3", "\\SD\\Music\\B\\2.mp3"}));
   ASSERT_EQ(library.AlbumTable.size(), 6u);
@@ -65,10 +49,10 @@ TEST_F(LibraryRebuildTest, SetLibraryOnAnEmptyFolderLeavesNothing) {
   AddFile("SD/Music/A/1.mp3");
   AddFolder("SD/Empty/Sub");
   library.BrowseFolder = u"\\SD\\Music";
-  SetLibrary(library, files);
+  SetLibrary(library, files, host);
   ASSERT_FALSE(library.AlbumTable.empty());
   library.BrowseFolder = u"\\SD\\Empty";
-  SetLibrary(library, files);
+  SetLibrary(library, files, host);
   EXPECT_EQ(library.SongCount(), 0u);
   EXPECT_EQ(library.AlbumCount(), 0u);
   EXPECT_TRUE(library.AlbumTable.empty());
@@ -80,10 +64,10 @@ TEST_F(LibraryRebuildTest, RefreshDeletesEveryAlbumsCachesAndRescans) {
     AddFile(file);
   }
   library.BrowseFolder = u"\\SD\\Music";
-  SetLibrary(library, files);
+  SetLibrary(library, files, host);
   AddFile("SD/Music/C/4.mp3");
   calls.clear();
-  RefreshLibrary(library, files);
+  RefreshLibrary(library, files, host);
   for (const char* gone : {"SD/Music/mivo1.tag", "SD/Music/mivo2.tag", "SD/Music/mivo3.tag", "SD/Music/A/mivo2.tag"}) {
     EXPECT_FALSE(HostExists(gone)) << gone;
   }
@@ -97,10 +81,10 @@ TEST_F(LibraryRebuildTest, RefreshDeletesEveryAlbumsCachesAndRescans) {
 TEST_F(LibraryRebuildTest, RefreshOfAnEmptiedLibraryFillsNoSongsList) {
   AddFile("SD/Music/A/1.mp3");
   library.BrowseFolder = u"\\SD\\Music";
-  SetLibrary(library, files);
+  SetLibrary(library, files, host);
   std::filesystem::remove(temp.path() / "fs/SD/Music/A/1.mp3");
   calls.clear();
-  RefreshLibrary(library, files);
+  RefreshLibrary(library, files, host);
   EXPECT_EQ(library.SongCount(), 0u);
   EXPECT_TRUE(library.AlbumTable.empty());
   EXPECT_EQ(calls, (Strings{"wait", "fullStop", "clearPlayList", "stopAlbumArtWork", "emptyListViews",

@@ -10,8 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/AppTestSupport.h"
-#include "app/Timers.h"
+#include "common/TimerIds.h"
+#include "platform/Text.h"
+#include "support/LogCapture.h"
+#include "support/SimulatedDevice.h"
 #include "platform/PlayerFactory.h"
 #include "platform/ScriptedPlayerControl.h"
 
@@ -25,6 +27,12 @@ constexpr std::u16string_view kOther = u"\\Storage Card\\Music\\b.mp3";
 
 class RecordingHost final : public PlayerEngineHost {
  public:
+  void RecordSystemVolume() override {}
+  void ShowNowPlayingLoaded() override {}
+  void PublishPaused(bool) override {}
+  void SetAudioPower(bool) override {}
+  void LayOutTexts() override {}
+  void RedrawTimes() override {}
   void ShowSong(const TagInfo* tags) override { songsShown.push_back(tags != nullptr); }
   void ShowItemInfo(std::u16string_view name, std::u16string_view text) override {
     itemInfo.push_back(platform::text::ToUtf8(name) + "=" + platform::text::ToUtf8(text));

@@ -18,7 +18,7 @@ TEST_F(ResumeTest, ShutdownSavesTheSongPausedStateAndPosition) {
   Run(95'000);
   Queue().PauseMusic();
   app.playback.queue.identityCounter = 3;
-  SaveLastMusicFile(app);
+  SaveLastMusicFile(app.playback, app.settings, device->Reg());
   EXPECT_EQ(SettingString(u"LastMusic"), test::kLibrary[4]);
   EXPECT_EQ(SettingDword(u"LastDuration"), 95u);
   EXPECT_EQ(SettingDword(u"LastPlayIdentity"), 3u);
@@ -29,14 +29,14 @@ TEST_F(ResumeTest, ShutdownSavesTheSongPausedStateAndPosition) {
 
 TEST_F(ResumeTest, NothingLoadedSavesNoSongAndSaveLastMusicOffSavesNothing) {
   app.playback.positionSeconds = 40;
-  SaveLastMusicFile(app);
+  SaveLastMusicFile(app.playback, app.settings, device->Reg());
   EXPECT_EQ(SettingString(u"LastMusic"), u"");
   EXPECT_EQ(SettingDword(u"LastDuration"), 0u);
 
   device.SettingsKey().SetString(u"LastMusic", u"\\kept.mp3");
   PlayLibraryAt(1);
   app.settings.SaveLastMusic = 0;
-  SaveLastMusicFile(app);
+  SaveLastMusicFile(app.playback, app.settings, device->Reg());
   EXPECT_EQ(SettingString(u"LastMusic"), u"\\kept.mp3");
 }
 
@@ -45,7 +45,7 @@ TEST_F(ResumeTest, ReloadFindsTheLastSongAndLoadsItPausedAtItsPosition) {
   app.settings.LastDuration = 95;
   app.settings.LastPaused = 1;
   app.playback.engine->State().seekTarget = 95;
-  ResumeLastSong(app);
+  Queue().Reload();
   Run();
   EXPECT_EQ(app.playback.queue.Count(), 6) << "the queue is the library";
   EXPECT_EQ(Index(), 3);
@@ -59,7 +59,7 @@ TEST_F(ResumeTest, ReloadFindsTheLastSongAndLoadsItPausedAtItsPosition) {
 
 TEST_F(ResumeTest, ReloadGivesUpWhenTheFileIsGone) {
   app.settings.LastMusic = u"\\Music\\gone.mp3";
-  ResumeLastSong(app);
+  Queue().Reload();
   EXPECT_TRUE(player->Calls().empty());
   EXPECT_EQ(app.playback.queue.Count(), 0);
 }

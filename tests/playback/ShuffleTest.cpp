@@ -118,7 +118,7 @@ TEST_F(ShuffleTest, ADrawnSongAlreadyPlayedGivesWayToTheNextUnplayedOne) {
   PlayLibraryAt(0, kRepeatAll, kShuffleSongs);
   for (QueueEntry& entry : app.playback.queue.entries) entry.playMark = 1;
   app.playback.queue.entries[2].playMark = 0;
-  Shuffle(app).LoadRandomMusic(1, +1, false);
+  Queue().ShuffleChoice().LoadRandomMusic(1, +1, false);
   EXPECT_EQ(Index(), 2);
 }
 

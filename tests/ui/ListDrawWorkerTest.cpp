@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "library/AlbumArtFixture.h"
-#include "ui/RawSurfaceFile.h"
+#include "pixels/RawSurfaceFile.h"
 
 namespace mivo {
 namespace {

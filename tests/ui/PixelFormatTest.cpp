@@ -3,7 +3,7 @@
 #include <cmath>
 #include <random>
 
-#include "ui/PixelFormat.h"
+#include "pixels/PixelFormat.h"
 
 namespace mivo {
 namespace {

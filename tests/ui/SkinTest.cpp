@@ -4,7 +4,7 @@
 
 #include "support/PictureFiles.h"
 #include "support/TempDir.h"
-#include "ui/SurfaceFixtures.h"
+#include "pixels/SurfaceFixtures.h"
 
 namespace mivo {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/SurfaceFixtures.h"
+#include "pixels/SurfaceFixtures.h"
 
 namespace mivo {
 namespace {

@@ -1,0 +1,51 @@
+#include "app/DisplayRotation.h"
+
+#include "app/AppState.h"
+#include "app/ShellHost.h"
+#include "common/TimerIds.h"
+#include "device/OrientationNotice.h"
+#include "platform/DebugLog.h"
+
+namespace mivo {
+
+namespace {
+
+ScreenOutput* OutputOf(AppState& app) { return app.presentation.screenOutput.get(); }
+
+}  // namespace
+
+void OnDisplayRotationNotice(AppState& app, ShellHost& host) {
+  ScreenOutput* output = OutputOf(app);
+  if (output == nullptr || host.OutputUsesOpenGl()) return;
+  uint8_t& displayRotation = app.screen.displayRotation;
+  const auto rotation = static_cast<uint8_t>(output->QueryOrientation());
+  DebugLine(u"WM_SETTINGCHANGE: OA = %d, NA=%d", displayRotation, rotation);
+  if (rotation == displayRotation) return;
+  if (host.OutputKeepsDisplayUpright()) {
+    app.window.pendingDisplayRotation = rotation;
+  } else {
+    displayRotation = rotation;
+  }
+  if (!app.process.sensorServicePresent && app.settings.IgnoreScreenRotation == 0) {
+    app.device.Windows().SetTimer(app.process.mainWindow, kTimerDisplayRotation, kRotationSettleMs);
+  } else {
+    output->SetRotation(displayRotation);
+  }
+}
+
+void ApplyDisplayRotation(AppState& app, ShellHost& host) {
+  app.device.Windows().KillTimer(app.process.mainWindow, kTimerDisplayRotation);
+  ScreenOutput* output = OutputOf(app);
+  if (output == nullptr) return;
+  uint8_t& displayRotation = app.screen.displayRotation;
+  if (!host.OutputKeepsDisplayUpright()) {
+    output->SetRotation(displayRotation);
+    host.MoveLayoutRotation(displayRotation);
+  } else if (app.window.pendingDisplayRotation != displayRotation) {
+    output->SetOrientation(kRotationUpright);
+    host.MoveLayoutRotation(app.window.pendingDisplayRotation);
+    displayRotation = kRotationUpright;
+  }
+}
+
+}  // namespace mivo

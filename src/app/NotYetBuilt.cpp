@@ -1,0 +1,89 @@
+// The parts of the program that are still to be built, in one place: the library screens and Now
+// Playing, the album flow and the panels; the phone's calls and status watchers; power and the
+// backlight; the sensors; the system volume; the remote-control plug-ins. Each body here is what the
+// program does until its piece exists (mostly nothing); the work that builds a piece replaces its
+// bodies with calls into the new subsystem and removes them from this file.
+#include "app/AppState.h"
+#include "app/Subsystems.h"
+
+namespace mivo {
+
+// ---- Status watchers and phone ----
+
+void Subsystems::ReadSystemStatus() {}
+void Subsystems::RefreshClockText() {}
+void Subsystems::ReadBatteryAndOperator() {}
+void Subsystems::ReadOperator() {}
+void Subsystems::ReadRingerProfile() {}
+void Subsystems::InitTelephony() {}
+void Subsystems::CloseTelephony() {}
+
+// ---- Power and backlight ----
+
+void Subsystems::QueryDisplayPowerSupport() {}
+void Subsystems::EnterUnattendedMode() {}
+void Subsystems::LeaveUnattendedMode() {}
+void Subsystems::ReadSuspendTimeouts() {}
+void Subsystems::PowerWatchThread(platform::Event& stop) { stop.Wait(); }
+uintptr_t Subsystems::ReleaseAudioPower() { return 0; }
+void Subsystems::SwitchDisplay(bool) {}
+void Subsystems::ResetIdleTimer() {}
+
+// ---- System volume ----
+
+void Subsystems::RecordSystemVolume() {}
+void Subsystems::GiveBackSystemVolume() {}
+void Subsystems::ApplySavedSystemVolume() {}
+
+// ---- Sensors ----
+
+void Subsystems::StartSensors() {}
+void Subsystems::StopSensors(bool) {}
+void Subsystems::ApplyOrientation() {}
+void Subsystems::StartShakePolling() {}
+
+// ---- Remote-control plug-ins ----
+
+void Subsystems::StartRemoteControl() {}
+void Subsystems::RestoreRemoteWindows() {}
+void Subsystems::ReleaseRemotePlugins() {}
+void Subsystems::HookRemoteWindows() {}
+
+// ---- Screens: lists, Now Playing, album flow, panels ----
+
+bool Subsystems::HasHeaderBar() const { return false; }
+void Subsystems::DrawTabCaptions() {}
+void Subsystems::DrawHeaderCaptions() {}
+void Subsystems::ComputeLayoutPositions() {}
+void Subsystems::BuildLibraryList() {}
+void Subsystems::TouchPress(int, int) {}
+void Subsystems::TouchMove(int, int) {}
+void Subsystems::TouchRelease(int, int) {}
+void Subsystems::AdvanceFlick() {}
+bool Subsystems::InfoOverlayFading() const { return false; }
+void Subsystems::RestartTextAnimations() {}
+void Subsystems::AlbumFlowOpening(bool) {}
+void Subsystems::MoveLayoutRotation(uint8_t) {}
+bool Subsystems::OutputUsesOpenGl() const { return false; }
+bool Subsystems::OutputKeepsDisplayUpright() const { return false; }
+void Subsystems::ShowWaitCursor(bool) {}
+void Subsystems::ShowSongsList() {}
+void Subsystems::FillSongsList() {}
+void Subsystems::EmptyListViews() {}
+void Subsystems::RefillShownList() {}
+void Subsystems::PrepareDefaultCover(Album&) {}
+void Subsystems::SyncLists(std::u16string_view) {}
+void Subsystems::LoadAlbumArt() {}
+void Subsystems::ChangeCover(int) { LoadAlbumArt(); }
+void Subsystems::UpdateHeaderButtons() {}
+void Subsystems::RedrawPlayModeButtons() {}
+void Subsystems::FolderGroupLayout() {}
+void Subsystems::RedrawTimeDisplay() {}
+void Subsystems::RedrawScreen() { DrawEmptyScreen(app_.presentation); }
+void Subsystems::AssignAlbumFlow() {}
+void Subsystems::ShowSongTexts(const TagInfo*) {}
+void Subsystems::ShowItemInfo(std::u16string_view, std::u16string_view) {}
+void Subsystems::LayOutTexts() {}
+void Subsystems::RedrawTimes() {}
+
+}  // namespace mivo

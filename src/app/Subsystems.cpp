@@ -1,0 +1,109 @@
+#include "app/Subsystems.h"
+
+#include "app/AppState.h"
+#include "app/DrawingWorkers.h"
+#include "app/PlaybackSetup.h"
+#include "playback/NowPlayingPublisher.h"
+
+namespace mivo {
+
+Subsystems::Subsystems(AppState& app)
+    : app_(app), queue_(app.playback, app.settings, app.library, app.device, *this) {}
+
+Subsystems::~Subsystems() = default;
+
+// ---- Start-up ----
+
+bool Subsystems::SetDisplayUpright() {
+  ScreenOutput& screen = ScreenOutputOf(app_.presentation, app_.device);
+  if (screen.QueryOrientation() != kRotationUpright && !screen.SetOrientation(kRotationUpright)) return false;
+  app_.screen.displayRotation = kRotationUpright;
+  app_.screen.layoutRotation = kRotationUpright;
+  return true;
+}
+
+bool Subsystems::CreatePlayer(std::u16string& error) { return CreatePlaybackEngine(app_, *this, error); }
+
+bool Subsystems::CreateScreenOutput(std::u16string& error) {
+  return SetUpScreen(app_.presentation, app_.device, app_.process.mainWindow, app_.settings.DisplayMode, error);
+}
+
+void Subsystems::CreateLayoutAndFonts() { SetUpLayoutAndFonts(app_.presentation, app_.device); }
+
+void Subsystems::LoadSkin() { LoadProgramSkin(app_.presentation, app_.device, app_.settings.DebugOn); }
+
+// The tag reader is made with the player, which needs it first; nothing is left to fail here.
+bool Subsystems::CreateTagReader() { return app_.playback.tagReader != nullptr; }
+
+void Subsystems::AlbumArtWorker(WorkerEvents& events) { RunProgramAlbumArtWorker(app_, events); }
+
+void Subsystems::ListDrawWorker(WorkerEvents& events) { RunProgramListDrawWorker(app_, events); }
+
+// ---- The play queue ----
+
+void Subsystems::PauseMusic() { queue_.PauseMusic(); }
+bool Subsystems::MusicPaused() const { return app_.playback.paused; }
+void Subsystems::LoadNorRMusic() { queue_.LoadNorRMusic(); }
+void Subsystems::Prev() { queue_.Prev(); }
+void Subsystems::LoadRandomMusic() { queue_.LoadRandomMusic(); }
+void Subsystems::PrevFolderGroup() { queue_.PrevFolderGroup(); }
+void Subsystems::NextFolderGroup() { queue_.NextFolderGroup(); }
+void Subsystems::ResumeLastSong() { queue_.Reload(); }
+
+// ---- The player engine ----
+
+void Subsystems::PlayerNotice(uint32_t command) {
+  if (app_.playback.engine) app_.playback.engine->OnCommand(command);
+}
+
+void Subsystems::ReadPlayingPosition() {
+  if (app_.playback.engine) app_.playback.engine->OnProgressTimer();
+}
+
+void Subsystems::SeekTo(uint32_t seconds) {
+  if (app_.playback.engine) app_.playback.engine->SeekTo(seconds);
+}
+
+uint32_t Subsystems::SetPlayerVolume(uint32_t volume) {
+  return app_.playback.engine ? app_.playback.engine->SetVolume(volume) : volume;
+}
+
+// ---- LibraryHost ----
+
+void Subsystems::FullStop() { queue_.FullStop(); }
+
+void Subsystems::ClearPlayList() {
+  app_.playback.queue.entries.clear();
+  app_.playback.queue.currentIndex = 0;
+}
+
+void Subsystems::StopAlbumArtWork() { app_.workers.albumArtPass.AbortAndWait(); }
+
+// ---- QueueHost ----
+
+void Subsystems::ShowNowPlaying() {
+  ScreenAndTouch& screen = app_.screen;
+  if (screen.screen != ScreenState::NowPlaying) screen.previousScreen = screen.screen;
+  screen.screen = ScreenState::NowPlaying;
+}
+
+bool Subsystems::SongsScreenShown() const { return app_.screen.screen == ScreenState::Songs; }
+
+// ---- PlayerEngineHost ----
+
+void Subsystems::ShowNowPlayingLoaded() {
+  if (app_.playback.currentSongPresent) return;
+  app_.playback.currentSongPresent = true;
+  UpdateHeaderButtons();
+}
+
+void Subsystems::PublishPaused(bool paused) { mivo::PublishPaused(app_.device.Reg(), paused); }
+
+void Subsystems::SetAudioPower(bool on) { app_.playback.audioPowered = on; }
+
+void Subsystems::ShowSong(const TagInfo* tags) {
+  PublishSong(app_.device.Reg(), tags);
+  ShowSongTexts(tags);
+}
+
+}  // namespace mivo

@@ -1,0 +1,143 @@
+// The one place that connects the subsystems: every host interface of the program, implemented by
+// calling the subsystem that does the work. It owns the play queue. The work that is still to be
+// built (the screens, phone, power, sensors and remote control) is kept together in
+// NotYetBuilt.cpp, each body what the program does until that piece exists.
+//
+// Tests derive from it to watch or replace single calls.
+#pragma once
+
+#include <string>
+
+#include "app/ShellHost.h"
+#include "playback/PlayQueue.h"
+
+namespace mivo {
+
+struct AppState;
+
+class Subsystems : public ShellHost {
+ public:
+  explicit Subsystems(AppState& app);
+  ~Subsystems() override;
+  Subsystems(const Subsystems&) = delete;
+  Subsystems& operator=(const Subsystems&) = delete;
+
+  PlayQueue& Queue() { return queue_; }
+
+  // --- Start-up ---
+  bool SetDisplayUpright() override;
+  void ReadSystemStatus() override;
+  bool CreatePlayer(std::u16string& error) override;
+  bool CreateScreenOutput(std::u16string& error) override;
+  void CreateLayoutAndFonts() override;
+  void LoadSkin() override;
+  bool HasHeaderBar() const override;
+  void DrawTabCaptions() override;
+  void DrawHeaderCaptions() override;
+  void ComputeLayoutPositions() override;
+  void RefreshClockText() override;
+  void ReadBatteryAndOperator() override;
+  void BuildLibraryList() override;
+  bool CreateTagReader() override;
+  void QueryDisplayPowerSupport() override;
+  void EnterUnattendedMode() override;
+  void ReadSuspendTimeouts() override;
+  void InitTelephony() override;
+  void StartRemoteControl() override;
+  void AlbumArtWorker(WorkerEvents& events) override;
+  void ListDrawWorker(WorkerEvents& events) override;
+  void PowerWatchThread(platform::Event& stop) override;
+  void StartSensors() override;
+
+  // --- Shutdown ---
+  void GiveBackSystemVolume() override;
+  void RestoreRemoteWindows() override;
+  void StopSensors(bool shakeThreadRan) override;
+  void ReleaseRemotePlugins() override;
+  void LeaveUnattendedMode() override;
+  uintptr_t ReleaseAudioPower() override;
+  void CloseTelephony() override;
+
+  // --- The play queue ---
+  void PauseMusic() override;
+  bool MusicPaused() const override;
+  void LoadNorRMusic() override;
+  void Prev() override;
+  void LoadRandomMusic() override;
+  void PrevFolderGroup() override;
+  void NextFolderGroup() override;
+  void ResumeLastSong() override;
+
+  // --- The player engine ---
+  void PlayerNotice(uint32_t command) override;
+  void ReadPlayingPosition() override;
+  void SeekTo(uint32_t seconds) override;
+  uint32_t SetPlayerVolume(uint32_t volume) override;
+
+  // --- Power, status, sensors and remote controls ---
+  void SwitchDisplay(bool on) override;
+  void ResetIdleTimer() override;
+  void ApplySavedSystemVolume() override;
+  void ReadOperator() override;
+  void ReadRingerProfile() override;
+  void ApplyOrientation() override;
+  void StartShakePolling() override;
+  void HookRemoteWindows() override;
+
+  // --- Screens and touch ---
+  void TouchPress(int x, int y) override;
+  void TouchMove(int x, int y) override;
+  void TouchRelease(int x, int y) override;
+  void AdvanceFlick() override;
+  bool InfoOverlayFading() const override;
+  void RestartTextAnimations() override;
+  void AlbumFlowOpening(bool lastStep) override;
+  void MoveLayoutRotation(uint8_t code) override;
+  bool OutputUsesOpenGl() const override;
+  bool OutputKeepsDisplayUpright() const override;
+
+  // --- LibraryHost ---
+  void FullStop() override;
+  void ClearPlayList() override;
+  void ShowWaitCursor(bool waiting) override;
+  void ShowSongsList() override;
+  void FillSongsList() override;
+  void EmptyListViews() override;
+  void RefillShownList() override;
+  void StopAlbumArtWork() override;
+  void PrepareDefaultCover(Album& record0) override;
+
+  // --- QueueHost ---
+  void ShowNowPlaying() override;
+  bool SongsScreenShown() const override;
+  void SyncLists(std::u16string_view path) override;
+  void LoadAlbumArt() override;
+  void ChangeCover(int direction) override;
+  void UpdateHeaderButtons() override;
+  void RedrawPlayModeButtons() override;
+  void FolderGroupLayout() override;
+  void RedrawTimeDisplay() override;
+  void RedrawScreen() override;
+  void AssignAlbumFlow() override;
+
+  // --- PlayerEngineHost ---
+  void RecordSystemVolume() override;
+  void ShowNowPlayingLoaded() override;
+  void PublishPaused(bool paused) override;
+  void SetAudioPower(bool on) override;
+  void ShowSong(const TagInfo* tags) override;
+  void ShowItemInfo(std::u16string_view name, std::u16string_view text) override;
+  void LayOutTexts() override;
+  void RedrawTimes() override;
+
+ protected:
+  AppState& app_;
+
+ private:
+  // The song's texts for the Now Playing screen (null: none).
+  void ShowSongTexts(const TagInfo* tags);
+
+  PlayQueue queue_;
+};
+
+}  // namespace mivo

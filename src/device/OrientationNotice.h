@@ -1,0 +1,21 @@
+// The accelerometer's orientation notices. They are debounced by a 500 ms timer, so a device that
+// is still moving settles before the screen turns, and only the last position counts.
+#pragma once
+
+#include <cstdint>
+
+#include "device/PowerState.h"
+#include "device/SensorState.h"
+#include "platform/WindowSystem.h"
+
+namespace mivo {
+
+inline constexpr uint32_t kNoticeOrientation = 0x803C;
+inline constexpr uint32_t kRotationSettleMs = 500;
+
+// 0x803C: the accelerometer's new orientation value. While the display is on and the main window
+// is in front, timer 1045 applies it once the device has settled.
+void OnOrientationNotice(SensorState& sensors, const PowerState& power, platform::WindowSystem& windows,
+                         platform::WindowHandle mainWindow, uintptr_t value);
+
+}  // namespace mivo
