@@ -22,7 +22,7 @@ struct HeadlessScreen {
     for (size_t i = 0; i < display.pixelCount(); ++i) display.backBuffer()[i] = static_cast<uint16_t>(i * 2654435761u);
   }
   Display display;
-  SystemBackEnds backEnds;
+  platform::SystemBackEnds backEnds;
   ScreenOutput output;
 };
 

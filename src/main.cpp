@@ -76,7 +76,6 @@ class LogSession {
 int RunPlayer(const CommandLine& line) {
   ApplicationOptions application;
   application.registration = line.registration;
-  application.headless = line.headless;
   if (line.engine == "gstreamer") application.playerKind = platform::PlayerKind::GStreamer;
   if (line.engine == "scripted") application.playerKind = platform::PlayerKind::Scripted;
   if (line.scriptFile) {
@@ -86,6 +85,7 @@ int RunPlayer(const CommandLine& line) {
   platform::DeviceOptions options;
   if (line.deviceFolder) options.deviceFolder = std::filesystem::path(*line.deviceFolder);
   options.manualClock = line.scriptFile.has_value();
+  options.headless = line.headless;
   if (line.screenGiven) {
     options.screenWidth = line.screenWidth;
     options.screenHeight = line.screenHeight;

@@ -58,7 +58,6 @@ int RunApplication(platform::Device& device, const ApplicationOptions& options) 
   Subsystems subsystems(app);
   app.process.commandLineMusicFolder = options.musicFolder;
   app.playback.playerKind = options.playerKind;
-  app.presentation.headless = options.headless;
   DiagnosticsToLog diagnostics(device.Diag());
   MessagePump pump(windows, device.Time(), device.ManualTime());
   platform::WindowHandle main = windows.CreateWindow(

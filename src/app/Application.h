@@ -10,7 +10,6 @@
 #include "app/CommandLine.h"
 #include "app/ScenarioScript.h"
 #include "platform/Device.h"
-#include "platform/PlayerFactory.h"
 
 namespace mivo {
 
@@ -21,7 +20,6 @@ struct ApplicationOptions {
   RegistrationSwitch registration = RegistrationSwitch::None;
   std::u16string serverPath;        // the program file, for the registration
   std::u16string musicFolder;       // device path given on the command line; empty: the settings'
-  bool headless = false;            // frames composed in memory, no window
   std::optional<platform::PlayerKind> playerKind;  // --engine; empty: the device's default
   std::optional<std::vector<ScenarioCommand>> scenario;  // run this instead of the plain loop
   std::FILE* scenarioOutput = stdout;

@@ -2,7 +2,6 @@
 
 #include "app/AppState.h"
 #include "library/TagReader.h"
-#include "platform/PlayerFactory.h"
 #include "platform/Text.h"
 #include "playback/PlayerEngine.h"
 
@@ -24,11 +23,11 @@ platform::DurationSource TagReaderDurations(platform::Device& device) {
 
 bool CreatePlaybackEngine(AppState& app, PlayerEngineHost& host, std::u16string& error) {
   platform::Device& device = app.device;
-  const platform::PlayerKind kind = app.playback.playerKind.value_or(platform::DefaultPlayerKind(device));
+  const platform::PlayerKind kind = app.playback.playerKind.value_or(device.DefaultPlayerKind());
   platform::DurationSource durations = TagReaderDurations(device);
   std::string failure;
   auto makePlayer = [&device, kind, &durations, &failure] {
-    return platform::MakePlayerControl(device, kind, durations, failure);
+    return device.MakePlayer(kind, durations, failure);
   };
   if (CreatePlaybackEngine(app, host, makePlayer, error)) return true;
   if (!failure.empty()) error = platform::text::FromUtf8(failure);

@@ -17,8 +17,8 @@ std::u16string_view FolderOf(std::u16string_view path) {
 }
 
 std::u16string_view LastComponentOf(std::u16string_view path) {
-  if (path.empty()) return path;
-  return path.substr(path.rfind(path.front()) + 1);
+  // Without a backslash the whole path is its last component (npos + 1 is 0).
+  return path.substr(path.rfind(u'\\') + 1);
 }
 
 std::u16string_view FirstComponentOf(std::u16string_view relativePath) {

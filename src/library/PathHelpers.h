@@ -19,8 +19,7 @@ std::u16string_view FileNameOf(std::u16string_view path);
 // The path up to, not including, its last backslash; "\" when that would leave less than two
 // characters (the device root); empty when there is no backslash.
 std::u16string_view FolderOf(std::u16string_view path);
-// The text after the last occurrence of the path's own first character (for an absolute path, the
-// last component).
+// The text after the last backslash: the last component of an absolute or a relative path.
 std::u16string_view LastComponentOf(std::u16string_view path);
 // The text up to the first backslash of a relative path.
 std::u16string_view FirstComponentOf(std::u16string_view relativePath);

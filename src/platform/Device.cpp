@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "platform/GstPlayerControl.h"
+#include "platform/ScriptedPlayerControl.h"
+#include "platform/SdlWindowOutput.h"
 #include "platform/Text.h"
 
 namespace mivo::platform {
@@ -80,12 +83,23 @@ std::unique_ptr<Device> Device::Create(const DeviceOptions& options, std::string
   } else {
     device->shell_ = std::make_unique<HostShell>();
   }
+  device->headless_ = options.headless || !DisplayServerAvailable();
+  device->outputs_ = std::make_unique<SystemBackEnds>(device->headless_);
   return device;
+}
+
+PlayerKind Device::DefaultPlayerKind() const { return simulated_ ? PlayerKind::Scripted : PlayerKind::GStreamer; }
+
+std::unique_ptr<PlayerControl> Device::MakePlayer(PlayerKind kind, DurationSource durations, std::string& error) {
+  if (kind == PlayerKind::Scripted) return std::make_unique<ScriptedPlayerControl>(Time(), Files(), std::move(durations));
+  const AudioOutput output = simulated_ ? AudioOutput::Silent : AudioOutput::Automatic;
+  return GstPlayerControl::Create(Files(), Diag(), std::move(durations), output, error);
 }
 
 // Members go in the reverse order of their dependencies: windows and registry before the clock and
 // the diagnostics they report to.
 Device::~Device() {
+  outputs_.reset();
   windows_.reset();
   registry_.reset();
   files_.reset();

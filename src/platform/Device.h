@@ -12,11 +12,16 @@
 #include "platform/DeviceFileSystem.h"
 #include "platform/DeviceProperties.h"
 #include "platform/Diagnostics.h"
+#include "platform/OutputBackEnds.h"
+#include "platform/PlayerControl.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
 #include "platform/WindowSystem.h"
 
 namespace mivo::platform {
+
+// The player controls a device can play with.
+enum class PlayerKind { Scripted, GStreamer };
 
 struct DeviceOptions {
   // A simulated handheld kept in this folder (fs/, registry/, device.ini); none = this machine.
@@ -32,6 +37,8 @@ struct DeviceOptions {
   bool manualClock = true;
   // Message boxes are recorded instead of shown (tests).
   bool recordShell = false;
+  // Frames are composed in memory and no window is opened; also the case without a display server.
+  bool headless = false;
 };
 
 class Device {
@@ -55,6 +62,16 @@ class Device {
   Registry& Reg() { return *registry_; }
   WindowSystem& Windows() { return *windows_; }
   Shell& SystemShell() { return *shell_; }
+  // The screens the screen output can open: the frame buffer and the window's surfaces.
+  OutputBackEnds& Outputs() { return *outputs_; }
+  // Frames go to memory only (asked for, or no display server to show a window on).
+  bool Headless() const { return headless_; }
+
+  // The scripted player on a simulated device, GStreamer on this machine.
+  PlayerKind DefaultPlayerKind() const;
+  // Empty with `error` set when the player cannot be made. On a simulated device GStreamer plays
+  // into its silent, clocked sink, so scenarios sound nowhere and last as long as the songs.
+  std::unique_ptr<PlayerControl> MakePlayer(PlayerKind kind, DurationSource durations, std::string& error);
   // The shell's recordings when options.recordShell was set; null otherwise.
   RecordingShell* Recordings() { return recordingShell_; }
   // Device path of the program's own folder ("\Program Files\Mivo" on a simulated device).
@@ -64,6 +81,7 @@ class Device {
   Device() = default;
 
   bool simulated_ = false;
+  bool headless_ = false;
   DeviceProperties properties_;
   std::unique_ptr<Diagnostics> diagnostics_;
   std::unique_ptr<Clock> clock_;
@@ -72,6 +90,7 @@ class Device {
   std::unique_ptr<Registry> registry_;
   std::unique_ptr<WindowSystem> windows_;
   std::unique_ptr<Shell> shell_;
+  std::unique_ptr<OutputBackEnds> outputs_;
   RecordingShell* recordingShell_ = nullptr;
   std::u16string programFolder_;
 };

@@ -4,7 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <string>
+
+#include "platform/EventSource.h"
+#include "platform/Message.h"
 
 namespace mivo::platform {
 
@@ -28,6 +33,14 @@ class FrameOutput {
   // size is fixed by hardware refuse any size but their own.
   virtual bool Resize(int width, int height) {
     return width == Geometry().width && height == Geometry().height;
+  }
+  // The input that comes with the screen (a desktop window's mouse and keys), as an event source
+  // that turns it into messages to `target`. Null when the screen brings none; `error` is set when it
+  // should have but could not.
+  virtual std::unique_ptr<EventSource> OpenInput(class WindowSystem& windows, WindowHandle target,
+                                                 std::string& error) {
+    (void)windows, (void)target, (void)error;
+    return nullptr;
   }
 };
 

@@ -1,5 +1,7 @@
 #include "platform/SdlWindowOutput.h"
 
+#include "platform/SdlEventSource.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -101,6 +103,13 @@ bool SdlWindowOutput::Present(std::span<const uint16_t> pixels) {
   if (SDL_UpdateTexture(texture_.get(), nullptr, pixels.data(), geometry_.width * 2) != 0) return false;
   Refresh();
   return true;
+}
+
+std::unique_ptr<EventSource> SdlWindowOutput::OpenInput(WindowSystem& windows, WindowHandle target,
+                                                         std::string& error) {
+  std::unique_ptr<SdlEventSource> source = SdlEventSource::Create(windows, target, error);
+  if (source) source->SetExposedHandler([this] { Refresh(); });
+  return source;
 }
 
 void SdlWindowOutput::Refresh() {

@@ -47,6 +47,8 @@ class SdlWindowOutput final : public FrameOutput {
   bool Resize(int width, int height) override;
   // Shows the last frame again (after the window was uncovered).
   void Refresh();
+  // The window's mouse, keys and close button; an uncovered window shows its last frame again.
+  std::unique_ptr<EventSource> OpenInput(WindowSystem& windows, WindowHandle target, std::string& error) override;
 
  private:
   struct Deleter {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/PlayerFactory.h"
+#include "platform/Device.h"
 #include "library/PlayQueueState.h"
 
 namespace mivo {

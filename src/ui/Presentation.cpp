@@ -1,35 +1,21 @@
 #include "ui/Presentation.h"
 
-#include "platform/SdlWindowOutput.h"
 #include "platform/Text.h"
 
 namespace mivo {
 
-namespace {
-
-// The desktop window the frames go to; null for the other outputs.
-platform::SdlWindowOutput* WindowOf(PresentationState& presentation) {
-  if (!presentation.screenOutput) return nullptr;
-  return dynamic_cast<platform::SdlWindowOutput*>(presentation.screenOutput->output());
-}
-
-}  // namespace
-
 InstalledEventSource::InstalledEventSource(platform::WindowSystem& windows,
-                                           std::unique_ptr<platform::SdlEventSource> source)
+                                           std::unique_ptr<platform::EventSource> source)
     : windows_(windows), source_(std::move(source)) {
   windows_.SetEventSource(source_.get());
 }
 
 InstalledEventSource::~InstalledEventSource() { windows_.SetEventSource(nullptr); }
 
-ScreenOutput& ScreenOutputOf(PresentationState& presentation, const platform::Device& device) {
+ScreenOutput& ScreenOutputOf(PresentationState& presentation, platform::Device& device) {
   if (!presentation.screenOutput) {
-    const bool headless = presentation.headless || !platform::DisplayServerAvailable();
-    presentation.headless = headless;
-    presentation.backEnds = std::make_unique<SystemBackEnds>(headless);
     presentation.screenOutput =
-        std::make_unique<ScreenOutput>(presentation.display, *presentation.backEnds, device.Properties());
+        std::make_unique<ScreenOutput>(presentation.display, device.Outputs(), device.Properties());
   }
   return *presentation.screenOutput;
 }
@@ -42,17 +28,14 @@ bool SetUpScreen(PresentationState& presentation, platform::Device& device, plat
     error = platform::text::FromUtf8(screen.failureText());
     return false;
   }
-  if (!WindowOf(presentation) || presentation.windowInput) return true;
+  if (presentation.windowInput || screen.output() == nullptr) return true;
   std::string why;
-  auto source = platform::SdlEventSource::Create(device.Windows(), mainWindow, why);
+  std::unique_ptr<platform::EventSource> source = screen.output()->OpenInput(device.Windows(), mainWindow, why);
   if (!source) {
     // The window still shows the screens; only its input is missing.
-    device.Diag().Report("no input from the window: " + why);
+    if (!why.empty()) device.Diag().Report("no input from the window: " + why);
     return true;
   }
-  source->SetExposedHandler([&presentation] {
-    if (platform::SdlWindowOutput* window = WindowOf(presentation)) window->Refresh();
-  });
   presentation.windowInput = std::make_unique<InstalledEventSource>(device.Windows(), std::move(source));
   return true;
 }

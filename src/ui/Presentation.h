@@ -10,11 +10,11 @@
 
 #include "platform/Device.h"
 #include "platform/PictureDecoder.h"
-#include "platform/SdlEventSource.h"
+#include "platform/EventSource.h"
 #include "platform/TextRenderer.h"
 #include "pixels/Display.h"
 #include "ui/Layout.h"
-#include "ui/OutputBackEnds.h"
+#include "platform/OutputBackEnds.h"
 #include "ui/ScreenOutput.h"
 #include "ui/Skin.h"
 #include "ui/SkinFolder.h"
@@ -27,26 +27,23 @@ namespace mivo {
 // lives.
 class InstalledEventSource {
  public:
-  InstalledEventSource(platform::WindowSystem& windows, std::unique_ptr<platform::SdlEventSource> source);
+  InstalledEventSource(platform::WindowSystem& windows, std::unique_ptr<platform::EventSource> source);
   ~InstalledEventSource();
   InstalledEventSource(const InstalledEventSource&) = delete;
   InstalledEventSource& operator=(const InstalledEventSource&) = delete;
 
-  platform::SdlEventSource& source() { return *source_; }
+  platform::EventSource& source() { return *source_; }
 
  private:
   platform::WindowSystem& windows_;
-  std::unique_ptr<platform::SdlEventSource> source_;
+  std::unique_ptr<platform::EventSource> source_;
 };
 
 struct PresentationState {
-  // No window, SDL untouched: frames are composed in memory. Also the case without a display server.
-  bool headless = false;
   // Where the skin is installed on this machine, for devices without their own "gfx" folder.
   std::optional<std::filesystem::path> installedSkin;
 
   Display display;
-  std::unique_ptr<OutputBackEnds> backEnds;
   std::unique_ptr<ScreenOutput> screenOutput;
   std::unique_ptr<InstalledEventSource> windowInput;
 
@@ -61,7 +58,7 @@ struct PresentationState {
 };
 
 // The screen output, made on first use (the display is turned upright before it is set up).
-ScreenOutput& ScreenOutputOf(PresentationState& presentation, const platform::Device& device);
+ScreenOutput& ScreenOutputOf(PresentationState& presentation, platform::Device& device);
 
 // Sets the output up for the DisplayMode setting; on failure `error` says why. With a desktop
 // window its mouse and keys start arriving as messages to mainWindow.

@@ -66,7 +66,7 @@ int ChooseOutputMode(std::u16string_view oemInfo, int settingMode) {
   return settingMode;
 }
 
-ScreenOutput::ScreenOutput(Display& display, OutputBackEnds& backEnds, const platform::DeviceProperties& device)
+ScreenOutput::ScreenOutput(Display& display, platform::OutputBackEnds& backEnds, const platform::DeviceProperties& device)
     : display_(display),
       backEnds_(backEnds),
       oemInfo_(device.oemInfo),

@@ -17,7 +17,7 @@
 #include "platform/DeviceProperties.h"
 #include "platform/FrameOutput.h"
 #include "pixels/Display.h"
-#include "ui/OutputBackEnds.h"
+#include "platform/OutputBackEnds.h"
 
 namespace mivo {
 
@@ -29,7 +29,7 @@ class ScreenOutput {
  public:
   // device gives the maker's text, the screen size and the starting orientation ("orientation" in
   // device.ini: 0, 1, 2 or 4). display and backEnds must outlive the output.
-  ScreenOutput(Display& display, OutputBackEnds& backEnds, const platform::DeviceProperties& device);
+  ScreenOutput(Display& display, platform::OutputBackEnds& backEnds, const platform::DeviceProperties& device);
   ~ScreenOutput();
   ScreenOutput(const ScreenOutput&) = delete;
   ScreenOutput& operator=(const ScreenOutput&) = delete;
@@ -69,7 +69,7 @@ class ScreenOutput {
   int CurrentHeight() const;
 
   Display& display_;
-  OutputBackEnds& backEnds_;
+  platform::OutputBackEnds& backEnds_;
   std::u16string oemInfo_;
   int screenWidth_;
   int screenHeight_;

@@ -116,7 +116,6 @@ class WatchingSubsystems : public Subsystems {
 class MainWindowFixture : public testing::Test {
  protected:
   MainWindowFixture() {
-    app.presentation.headless = true;
     main = windows.CreateWindow(u"Mivo", u"Mivo", platform::WS_DISABLED,
                                 [this](platform::WindowHandle window, uint32_t message, uintptr_t wParam,
                                        intptr_t lParam) {

@@ -48,8 +48,8 @@ TEST(PathHelpersTest, TakePathsApart) {
 
   EXPECT_EQ(LastComponentOf(u"\\SD\\Music\\First"), u"First");
   EXPECT_EQ(LastComponentOf(u"\\First"), u"First");
-  // The path's own first character separates, whatever it is.
-  EXPECT_EQ(LastComponentOf(u"Band\\First"), u"and\\First");
+  EXPECT_EQ(LastComponentOf(u"Band\\First"), u"First");
+  EXPECT_EQ(LastComponentOf(u"First"), u"First");
   EXPECT_EQ(LastComponentOf(u""), u"");
 
   EXPECT_EQ(FirstComponentOf(u"Band\\First"), u"Band");

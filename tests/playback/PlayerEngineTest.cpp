@@ -14,7 +14,6 @@
 #include "platform/Text.h"
 #include "support/LogCapture.h"
 #include "support/SimulatedDevice.h"
-#include "platform/PlayerFactory.h"
 #include "platform/ScriptedPlayerControl.h"
 
 namespace mivo {
@@ -263,7 +262,7 @@ TEST_F(PlayerEngineTest, GStreamerSongEndsAndTheQueueMovesOn) {
                              device.Host(u"\\Storage Card\\Music\\c.m4a"));
   std::string error;
   auto make = [&] {
-    return platform::MakePlayerControl(*device, platform::PlayerKind::GStreamer, nullptr, error);
+    return device->MakePlayer(platform::PlayerKind::GStreamer, nullptr, error);
   };
   ASSERT_EQ(engine.InitWMP(main, make), 0) << error;
   ASSERT_EQ(engine.Play(u"\\Storage Card\\Music\\c.m4a", 0, false), 1);

@@ -19,6 +19,7 @@ class SimulatedDevice {
     options.deviceFolder = dir / "device";
     options.endpointFolder = dir / "endpoints";
     options.recordShell = true;
+    options.headless = true;
     std::string error;
     device = platform::Device::Create(options, error);
     if (!device) throw std::runtime_error(error);

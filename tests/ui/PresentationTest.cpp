@@ -16,6 +16,7 @@ class PresentationTest : public testing::Test {
     platform::DeviceOptions options;
     options.deviceFolder = dir_ / "dev";
     options.endpointFolder = dir_ / "run";
+    options.headless = true;
     std::string error;
     auto device = platform::Device::Create(options, error);
     EXPECT_NE(device, nullptr) << error;
@@ -24,7 +25,6 @@ class PresentationTest : public testing::Test {
 
   // Start-up's order: upright, output, layout and fonts, skin; then the first frame.
   void StartUp(PresentationState& presentation, platform::Device& device, int displayMode) {
-    presentation.headless = true;
     presentation.installedSkin = std::filesystem::path(MIVO_SOURCE_DIR) / "gfx";
     ScreenOutput& screen = ScreenOutputOf(presentation, device);
     ASSERT_TRUE(screen.SetOrientation(kRotation0));

@@ -18,7 +18,7 @@ using platform::FramePixelLayout;
 using platform::MemoryOutput;
 
 // Back ends whose paths can be made to fail, remembering what was asked of them.
-class FakeBackEnds final : public OutputBackEnds {
+class FakeBackEnds final : public platform::OutputBackEnds {
  public:
   bool rawWorks = true, directWorks = true, windowWorks = true;
   FrameGeometry rawGeometry{480, 800, FramePixelLayout::kRgb565};

@@ -8,18 +8,18 @@
 
 #include "platform/FrameOutput.h"
 
-namespace mivo {
+namespace mivo::platform {
 
 class OutputBackEnds {
  public:
   virtual ~OutputBackEnds() = default;
   // Mode 1: the raw frame buffer; its size and layout are the hardware's (a stand-in in memory is
   // width × height in RGB565).
-  virtual std::unique_ptr<platform::FrameOutput> OpenRawFrameBuffer(int width, int height, std::string& error) = 0;
+  virtual std::unique_ptr<FrameOutput> OpenRawFrameBuffer(int width, int height, std::string& error) = 0;
   // Mode 2: a width × height surface in RGB565.
-  virtual std::unique_ptr<platform::FrameOutput> OpenDirectSurface(int width, int height, std::string& error) = 0;
+  virtual std::unique_ptr<FrameOutput> OpenDirectSurface(int width, int height, std::string& error) = 0;
   // Mode 3: a width × height surface in RGB555, resized when the system turns the screen.
-  virtual std::unique_ptr<platform::FrameOutput> OpenWindowSurface(int width, int height, std::string& error) = 0;
+  virtual std::unique_ptr<FrameOutput> OpenWindowSurface(int width, int height, std::string& error) = 0;
 };
 
 class SystemBackEnds final : public OutputBackEnds {
@@ -27,13 +27,13 @@ class SystemBackEnds final : public OutputBackEnds {
   // headless: every path is a screen in memory and SDL is never touched.
   explicit SystemBackEnds(bool headless, std::string frameBufferDevice = "/dev/fb0");
 
-  std::unique_ptr<platform::FrameOutput> OpenRawFrameBuffer(int width, int height, std::string& error) override;
-  std::unique_ptr<platform::FrameOutput> OpenDirectSurface(int width, int height, std::string& error) override;
-  std::unique_ptr<platform::FrameOutput> OpenWindowSurface(int width, int height, std::string& error) override;
+  std::unique_ptr<FrameOutput> OpenRawFrameBuffer(int width, int height, std::string& error) override;
+  std::unique_ptr<FrameOutput> OpenDirectSurface(int width, int height, std::string& error) override;
+  std::unique_ptr<FrameOutput> OpenWindowSurface(int width, int height, std::string& error) override;
 
  private:
   bool headless_;
   std::string frameBufferDevice_;
 };
 
-}  // namespace mivo
+}  // namespace mivo::platform
