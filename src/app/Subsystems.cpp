@@ -10,7 +10,8 @@ namespace mivo {
 Subsystems::Subsystems(AppState& app)
     : app_(app), queue_(app.playback, app.settings, app.library, app.device, *this) {}
 
-Subsystems::~Subsystems() = default;
+// The threads run the bodies given here: they end before the bodies go.
+Subsystems::~Subsystems() { app_.workers.StopAll(); }
 
 // ---- Start-up ----
 

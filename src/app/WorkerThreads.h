@@ -18,6 +18,16 @@ struct WorkerThreads {
   Worker listDraw;
   StopEventThread powerWatch;
   StopEventThread shakePoll;
+
+  // Tells every thread to stop and waits for each; nothing is left running. Shutdown has stopped
+  // them in its order already; this is for a program state let go without one.
+  void StopAll() {
+    QuitFlag.store(true);
+    StopWorker(albumArt, false);
+    StopWorker(listDraw, false);
+    StopStopEventThread(powerWatch);
+    StopStopEventThread(shakePoll);
+  }
 };
 
 }  // namespace mivo

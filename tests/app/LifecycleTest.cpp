@@ -233,6 +233,26 @@ TEST(Workers, ABusyWorkerIsJoinedAfterItsGraceTime) {
   EXPECT_FALSE(app.workers.albumArt.Running());
 }
 
+// A program state whose workers run and that is let go without a shutdown (a test's, or a start-up
+// that threw) stops its threads itself instead of waiting for them for ever.
+TEST(Workers, AProgramStateLetGoWithoutAShutdownStopsItsThreads) {
+  test::SimulatedDevice device;
+  platform::WindowSystem& windows = device->Windows();
+  {
+    AppState app(*device);
+    test::RecordingSubsystems hooks(app);
+    windows.CreateWindow(u"Mivo", u"Mivo", platform::WS_DISABLED,
+                         [&app, &hooks](WindowHandle w, uint32_t id, uintptr_t wParam, intptr_t lParam) {
+                           return MainWindowProcedure(app, hooks, w, id, wParam, lParam);
+                         });
+    ASSERT_TRUE(app.workers.albumArt.Running());
+    ASSERT_TRUE(app.workers.listDraw.Running());
+    ASSERT_TRUE(app.workers.powerWatch.Running());
+    ASSERT_FALSE(app.workers.QuitFlag.load());
+  }
+  SUCCEED() << "every thread ended when its state went away";
+}
+
 TEST_F(Lifecycle, ARememberedSongThatExistsOpensNowPlaying) {
   DebugOn();
   ASSERT_EQ(device.SettingsKey().SetString(u"LastMusic", u"\\Storage Card\\a.mp3"), 0);

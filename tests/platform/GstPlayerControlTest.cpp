@@ -37,6 +37,12 @@ class Recorder final : public PlayerEventSink {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, limit, [&] { return std::count(events_.begin(), events_.end(), event) >= count; });
   }
+  // Waits `span` for an event; true when none came (the player has settled).
+  bool NothingNewFor(std::chrono::milliseconds span) {
+    std::unique_lock lock(mutex_);
+    const size_t seen = events_.size();
+    return !changed_.wait_for(lock, span, [&] { return events_.size() != seen; });
+  }
 
  private:
   void Add(int event) {
@@ -49,6 +55,17 @@ class Recorder final : public PlayerEventSink {
   std::condition_variable changed_;
   std::vector<int> events_;
 };
+
+// Polls `condition` until it holds; false when it did not within the patience.
+template <class Condition>
+bool Eventually(Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
 
 class GstPlayerControlTest : public ::testing::Test {
  protected:
@@ -116,12 +133,12 @@ TEST_F(GstPlayerControlTest, PausesSeeksAndResumes) {
   ASSERT_TRUE(recorder_.WaitFor(kPlayStatePaused));
   EXPECT_EQ(player_->get_playState(), kPlayStatePaused);
   double pausedAt = player_->get_currentPosition();
-  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(recorder_.NothingNewFor(300ms));
   EXPECT_NEAR(player_->get_currentPosition(), pausedAt, 0.05) << "the position moved while paused";
 
   player_->put_currentPosition(2.0);
   EXPECT_DOUBLE_EQ(player_->get_currentPosition(), 2.0) << "the seek target stands in while the seek runs";
-  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(recorder_.NothingNewFor(300ms)) << "a seek while paused raises no event";
   EXPECT_NEAR(player_->get_currentPosition(), 2.0, 0.1);
 
   player_->play();
@@ -136,10 +153,8 @@ TEST_F(GstPlayerControlTest, PlaysOnFromWhereTheSongWas) {
   ASSERT_TRUE(player_->put_URL(u"\\song.wma"));
   player_->play();
   ASSERT_TRUE(recorder_.WaitFor(kPlayStatePlaying));
-  std::this_thread::sleep_for(500ms);
-  double position = player_->get_currentPosition();
-  EXPECT_GT(position, 0.2);
-  EXPECT_LT(position, 3.2);
+  ASSERT_TRUE(Eventually([this] { return player_->get_currentPosition() > 0.2; })) << "the song plays on";
+  EXPECT_LT(player_->get_currentPosition(), 3.2);
   player_->put_currentPosition(3.0);
   ASSERT_TRUE(recorder_.WaitFor(kPlayStateMediaEnded));
   // A seek during play raises neither Paused nor a second Playing.
@@ -162,7 +177,7 @@ TEST_F(GstPlayerControlTest, LoadWithoutPlayOpensAndKeepsAnEarlySeek) {
   ASSERT_TRUE(player_->put_URL(u"\\cbr_mpeg1_l3.mp3"));
   player_->put_currentPosition(1.5);  // before the file is open
   ASSERT_TRUE(recorder_.WaitFor(kPlayStateBuffering));
-  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(recorder_.NothingNewFor(300ms)) << "nothing plays until play";
   EXPECT_EQ(recorder_.Events(), (std::vector<int>{kPlayStateStopped, kPlayStateBuffering}));
   EXPECT_EQ(player_->get_playState(), kPlayStateReady);
   EXPECT_NEAR(player_->get_currentPosition(), 1.5, 0.1);
@@ -239,7 +254,7 @@ TEST_P(GstBrokenFileTest, RaisesOneMediaErrorThenStopped) {
   ASSERT_TRUE(recorder_.WaitFor(kError, 1, 5s));
   EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
   ASSERT_TRUE(recorder_.WaitFor(kPlayStateStopped, 2));
-  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(recorder_.NothingNewFor(300ms));
   EXPECT_EQ(recorder_.Events(), (std::vector<int>{kPlayStateStopped, kError, kPlayStateStopped}));
 
   // The control still plays what it can.
