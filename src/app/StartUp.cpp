@@ -9,6 +9,7 @@
 #include "library/LibraryCache.h"
 #include "library/LibraryRebuild.h"
 #include "library/OnTheGo.h"
+#include "library/PathHelpers.h"
 #include "platform/DebugLog.h"
 
 namespace mivo {
@@ -33,6 +34,13 @@ bool ProgramFileExists(AppState& app, std::u16string_view name) {
   return app.device.Files().Exists(platform::FormatString(260, u"%s\\%s", app.process.programFolder, name));
 }
 
+// A music folder given on the command line that is not the one the settings remember: the caches
+// describe the other folder, so the library is built from this one as choosing it would.
+bool LibraryFolderChanged(const AppState& app) {
+  const std::u16string& given = app.process.commandLineMusicFolder;
+  return !given.empty() && given != app.process.musicFolder;
+}
+
 void SetLibraryFolders(AppState& app) {
   if (!app.process.commandLineMusicFolder.empty()) app.process.musicFolder = app.process.commandLineMusicFolder;
   if (app.settings.DebugOn) LogLine(u"<%s>", app.process.musicFolder);
@@ -42,10 +50,17 @@ void SetLibraryFolders(AppState& app) {
   library.BrowseFolderHome = library.BrowseFolder;
 }
 
-// A browse list cache wins over the master play list; without either the folders are scanned.
-void LoadLibrary(AppState& app, ShellHost& host) {
+// A browse list cache wins over the master play list; without either the folders are scanned. A
+// library folder new to the settings is scanned, and a last song outside it is not resumed.
+void LoadLibrary(AppState& app, ShellHost& host, bool folderChanged) {
   const platform::DeviceFileSystem& files = app.device.Files();
   const std::u16string& folder = app.process.programFolder;
+  if (folderChanged) {
+    DebugLine(u"New library folder %s", app.library.LibraryRoot);
+    ScanMusicFolders(app.library, files, host);
+    if (!IsInFolder(app.settings.LastMusic, app.library.LibraryRoot)) app.settings.LastMusic.clear();
+    return;
+  }
   ReadBrowsePlayList(app.library, host, files, folder);
   if (ProgramFileExists(app, u"mivo.blt")) {
     app.process.libraryFromBrowseList = true;
@@ -133,6 +148,7 @@ bool InitApplication(AppState& app, ShellHost& host) {
           display.logicalWidth(), display.logicalHeight(), app.screen.displayRotation, app.settings.DisplayMode + 1);
   host.CreateLayoutAndFonts();
 
+  const bool folderChanged = LibraryFolderChanged(app);
   SetLibraryFolders(app);
   host.LoadSkin();
   TellLockScreen(app.device.Windows(), app.process.mainWindow, kLockScreenHello);
@@ -141,9 +157,12 @@ bool InitApplication(AppState& app, ShellHost& host) {
   host.RefreshClockText();
   host.ReadBatteryAndOperator();
 
-  LoadLibrary(app, host);
-  // Only a song that will be resumed makes play/pause act on it at once.
-  if (app.settings.SaveLastMusic && !app.settings.LastMusic.empty()) app.playback.currentSongPresent = true;
+  LoadLibrary(app, host, folderChanged);
+  // Only a song that will be resumed makes play/pause act on it at once; without one play starts
+  // the whole library shuffled.
+  const std::u16string& lastMusic = app.settings.LastMusic;
+  if (app.settings.SaveLastMusic && !lastMusic.empty() && app.device.Files().Exists(lastMusic))
+    app.playback.currentSongPresent = true;
   host.BuildLibraryList();
   if (app.playback.engine) app.playback.engine->ApplySettings();
   if (!host.CreateTagReader()) return false;
@@ -164,7 +183,7 @@ void ShowFirstScreen(AppState& app, ShellHost& host) {
   if (app.process.firstShowPending) {
     if (app.settings.SaveLastMusic) {
       const std::u16string& lastMusic = app.settings.LastMusic;
-      if (!lastMusic.empty() && app.device.Files().Exists(lastMusic)) {
+      if (!lastMusic.empty()) {
         windows.SetTimer(main, kTimerResumeLastSong, 0);
         app.screen.screen = ScreenState::NowPlaying;
       } else {

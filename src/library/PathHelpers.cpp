@@ -27,6 +27,11 @@ std::u16string_view FirstComponentOf(std::u16string_view relativePath) {
 
 bool IsDeviceRoot(std::u16string_view folder) { return folder.size() < 2; }
 
+bool IsInFolder(std::u16string_view path, std::u16string_view folder) {
+  if (IsDeviceRoot(folder)) return true;
+  return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == u'\\';
+}
+
 std::optional<std::u16string> ChildPath(std::u16string_view folder, std::u16string_view name) {
   std::u16string path;
   if (IsDeviceRoot(folder)) {

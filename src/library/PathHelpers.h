@@ -32,6 +32,9 @@ std::optional<std::u16string> FolderPattern(std::u16string_view folder);
 // The pattern as the log shows it, cut where the handheld's buffer would have cut it.
 std::u16string PatternForLog(std::u16string_view folder);
 
+// True when `path` lies in `folder` or below it (every path lies below the device root).
+bool IsInFolder(std::u16string_view path, std::u16string_view folder);
+
 // `path` below `root` with the root removed, its separating backslash kept ("\Band\First"); the
 // whole path when the root is the device root; empty when `path` is no longer than the root.
 std::u16string_view RelativeToRoot(std::u16string_view path, std::u16string_view root);

@@ -226,6 +226,9 @@ void Shuffle::MarkGroupHistory() {
     entry.playIdentity = state.identityCounter++;
     entry.playMark = 1;
   }
+  // The song playing has played in this cycle too: the next draw must not land on it, which would
+  // start its album over from the first song.
+  queue.Current().playMark = 1;
 }
 
 void Shuffle::PlayShuffleAll() {

@@ -174,5 +174,49 @@ TEST_F(QueueScenario, NothingLoadedIsNotResumedAndSaveLastMusicOffKeepsTheSavedS
   EXPECT_EQ(Setting("LastDuration"), "\"LastDuration\"=dword:00000007");
 }
 
+TEST_F(QueueScenario, PlayAfterTheLastSongWasDeletedShufflesTheLibrary) {
+  SetLastMusic("A/1.wav");
+  std::filesystem::remove(device.Device() / "fs" / "My Documents" / "My Music" / "A" / "1.wav");
+  const auto dumps = Run("wait 10\ndump\ncommand 101\nwait 10\ndump\nquit\n");
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_EQ(DumpValue(dumps[0], "current"), "") << "a song that is gone is not loaded";
+  EXPECT_EQ(DumpValue(dumps[1], "paused"), "0") << dumps[1];
+  EXPECT_EQ(DumpValue(dumps[1], "shuffle"), "1") << dumps[1];
+  EXPECT_NE(DumpValue(dumps[1], "current"), "") << dumps[1];
+}
+
+// The draw follows the tick count, so the same start is tried at several moments.
+TEST_F(QueueScenario, AlbumShuffleNeverStartsTheAlbumThatJustEndedAgain) {
+  Set("PlayShuffle", "hex:02");
+  Set("RepeatAlbum", "hex:01");
+  for (int offset = 10; offset <= 80; offset += 10) {
+    SCOPED_TRACE(offset);
+    SetLastMusic("A/3.wav");
+    const auto dumps = Run("wait " + std::to_string(offset) + "\ncommand 102\nwait 10\ndump\nquit\n");
+    ASSERT_EQ(dumps.size(), 1u);
+    const std::string current = DumpValue(dumps[0], "current");
+    EXPECT_EQ(current.find("\\A\\"), std::string::npos) << "album A just ended: " << current;
+    EXPECT_NE(current, "") << dumps[0];
+  }
+}
+
+TEST_F(QueueScenario, AMusicFolderGivenThatIsNotTheStoredOneIsScannedAndKept) {
+  for (const char* song : {"Other/X/1.wav", "Other/Y/1.wav", "Other/Y/2.wav"})
+    test::WriteFile(device.Device() / "fs" / song, LongQuietWav());
+  test::WriteFile(device.dir / "script.txt", "wait 10\ndump\nquit\n");
+  const std::string script = (device.dir / "script.txt").string();
+  // The first run of the fixture left the caches of the stored folder.
+  ASSERT_TRUE(std::filesystem::exists(device.ProgramFile("mivo.plt")));
+  test::ProcessResult run = device.Run({"--script", script, "\\Other"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(DumpValue(run.out, "songs"), "3") << run.out;
+  EXPECT_EQ(DumpValue(run.out, "albums"), "2") << run.out;
+  EXPECT_EQ(Setting("LastFolder"), "\"LastFolder\"=\"\\\\Other\"");
+  // The next start without a folder reads the caches written for the new folder.
+  run = device.Run({"--script", script});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(DumpValue(run.out, "songs"), "3") << run.out;
+}
+
 }  // namespace
 }  // namespace mivo
