@@ -71,16 +71,13 @@ void Subsystems::ShowSongsList() {}
 void Subsystems::FillSongsList() {}
 void Subsystems::EmptyListViews() {}
 void Subsystems::RefillShownList() {}
-void Subsystems::PrepareDefaultCover(Album&) {}
 void Subsystems::SyncLists(std::u16string_view) {}
-void Subsystems::LoadAlbumArt() {}
 void Subsystems::ChangeCover(int) { LoadAlbumArt(); }
 void Subsystems::UpdateHeaderButtons() {}
 void Subsystems::RedrawPlayModeButtons() {}
 void Subsystems::FolderGroupLayout() {}
 void Subsystems::RedrawTimeDisplay() {}
 void Subsystems::RedrawScreen() { DrawEmptyScreen(app_.presentation); }
-void Subsystems::AssignAlbumFlow() {}
 void Subsystems::ShowSongTexts(const TagInfo*) {}
 void Subsystems::ShowItemInfo(std::u16string_view, std::u16string_view) {}
 void Subsystems::LayOutTexts() {}

@@ -183,7 +183,7 @@ void ShowFirstScreen(AppState& app, ShellHost& host) {
   if (app.process.firstShowPending) {
     if (app.settings.SaveLastMusic) {
       const std::u16string& lastMusic = app.settings.LastMusic;
-      if (!lastMusic.empty()) {
+      if (!lastMusic.empty() && app.device.Files().Exists(lastMusic)) {
         windows.SetTimer(main, kTimerResumeLastSong, 0);
         app.screen.screen = ScreenState::NowPlaying;
       } else {

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/DrawingWorkers.h"
 #include "app/PlaybackSetup.h"
+#include "library/AlbumTable.h"
 #include "playback/NowPlayingPublisher.h"
 
 namespace mivo {
@@ -80,6 +81,13 @@ void Subsystems::ClearPlayList() {
 
 void Subsystems::StopAlbumArtWork() { app_.workers.albumArtPass.AbortAndWait(); }
 
+// Record 0 of a new album table: the skin's default cover at the album flow's cover size.
+void Subsystems::PrepareDefaultCover(Album& record0) {
+  const PresentationState& presentation = app_.presentation;
+  mivo::PrepareDefaultCover(record0, presentation.skin.defaultCover, presentation.display.pixelFormat(),
+                            presentation.layout.flowCover, false);
+}
+
 // ---- QueueHost ----
 
 void Subsystems::ShowNowPlaying() {
@@ -89,6 +97,33 @@ void Subsystems::ShowNowPlaying() {
 }
 
 bool Subsystems::SongsScreenShown() const { return app_.screen.screen == ScreenState::Songs; }
+
+void Subsystems::AssignAlbumFlow() { AssignAF(app_.library, *this); }
+
+// The current song's cover, published as `CurrentAlbum`; a song whose cover is shown already is
+// not read again (every start of a song asks, and the queue asks once more after some).
+void Subsystems::LoadAlbumArt() {
+  const PlayQueueState& queue = app_.playback.queue;
+  if (!queue.HasCurrent() || !app_.playback.tagReader) return;
+  const std::u16string& song = queue.entries[static_cast<size_t>(queue.currentIndex)].path;
+  PresentationState& presentation = app_.presentation;
+  NowPlayingCoverState& nowPlaying = presentation.nowPlaying;
+  if (song == nowPlaying.song) return;
+  PictureContext pictures{presentation.display, app_.device.Files(), presentation.pictures};
+  const int box = presentation.layout.largeCover;
+  NowPlayingPictureSetup setup{app_.device.Files(),
+                               *app_.playback.tagReader,
+                               pictures,
+                               app_.device.Reg(),
+                               app_.process.programFolder,
+                               app_.settings.AlwaysLoadEmbedAlbumPic != 0,
+                               app_.settings.FastAlbumPic != 0,
+                               box,
+                               box,
+                               &presentation.skin.defaultCover};
+  nowPlaying.cover = LoadNowPlayingPicture(setup, song, nowPlaying.picture);
+  nowPlaying.song = song;
+}
 
 // ---- PlayerEngineHost ----
 
@@ -104,6 +139,7 @@ void Subsystems::SetAudioPower(bool on) { app_.playback.audioPowered = on; }
 
 void Subsystems::ShowSong(const TagInfo* tags) {
   PublishSong(app_.device.Reg(), tags);
+  LoadAlbumArt();
   ShowSongTexts(tags);
 }
 

@@ -33,6 +33,13 @@ struct NowPlayingCover {
   std::u16string picturePath;   // the picture shown; empty for the default cover
 };
 
+// The cover the Now Playing screen shows, and the song it was loaded for.
+struct NowPlayingCoverState {
+  std::u16string song;  // empty: no cover loaded yet
+  Surface picture;
+  NowPlayingCover cover;
+};
+
 // Loads the song's cover into `picture` (fitted inside the box), logging "Album Pic: %s", and
 // publishes the picture's path as `CurrentAlbum` (empty for the default cover).
 NowPlayingCover LoadNowPlayingPicture(NowPlayingPictureSetup& setup, std::u16string_view song, Surface& picture);

@@ -14,6 +14,7 @@
 #include "platform/TextRenderer.h"
 #include "pixels/Display.h"
 #include "ui/Layout.h"
+#include "ui/NowPlayingPicture.h"
 #include "platform/OutputBackEnds.h"
 #include "ui/ScreenOutput.h"
 #include "ui/Skin.h"
@@ -54,6 +55,7 @@ struct PresentationState {
   std::optional<SkinFolder> skinFolder;
   Skin skin;
   StatusBarState statusBar;
+  NowPlayingCoverState nowPlaying;
   StatusBarFade statusBarFade{kStatusBarFullLevel, true};
 };
 

@@ -24,6 +24,7 @@ constexpr std::u16string_view kStockDatabase = u"\\Application Data\\Microsoft\\
 class Lifecycle : public testing::Test {
  protected:
   void Start() {
+    app.presentation.installedSkin = std::filesystem::path(MIVO_SOURCE_DIR) / "gfx";
     main = windows.CreateWindow(u"Mivo", u"Mivo", platform::WS_DISABLED,
                                 [this](WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
                                   return MainWindowProcedure(app, hooks, window, message, wParam, lParam);
@@ -270,6 +271,38 @@ TEST_F(Lifecycle, ARememberedSongThatIsGonePlacesTheAlbumFlowInstead) {
   Start();
   EXPECT_EQ(app.screen.screen, ScreenState::Songs);
   EXPECT_TRUE(hooks.Called("AssignAlbumFlow"));
+  Close();
+}
+
+TEST_F(Lifecycle, WithoutALastSongTheAlbumTableIsBuiltWithTheDefaultCover) {
+  for (const char16_t* song : {u"\\My Documents\\My Music\\A\\1.mp3", u"\\My Documents\\My Music\\B\\1.mp3"})
+    test::WriteFile(device.Host(song), "song");
+  Start();
+  ASSERT_EQ(app.library.AlbumTable.size(), 6u);
+  EXPECT_EQ(app.library.AlbumTable[1].folderPath, u"\\My Documents\\My Music\\A");
+  EXPECT_TRUE(app.library.AlbumTable[0].thumbnail.HasPixels()) << "record 0 holds the default cover";
+  EXPECT_EQ(app.library.AlbumTable[0].thumbnail.width(), app.presentation.layout.flowCover);
+  Close();
+}
+
+// The cover of every song that starts is loaded and published, an embedded one kept beside the music.
+TEST_F(Lifecycle, ASongThatStartsPublishesItsCoverAndKeepsAnEmbeddedOneAsFolderJpg) {
+  const std::u16string song = u"\\My Documents\\My Music\\Album\\a.mp3";
+  test::WriteFile(device.Host(song),
+                  test::ReadFile(std::filesystem::path(MIVO_SOURCE_DIR) / "tests/fixtures/tags/id3v24.mp3"));
+  ASSERT_EQ(device.SettingsKey().SetString(u"LastMusic", song), 0);
+  Start();
+  pump.RunFor(10);
+  ASSERT_EQ(app.presentation.nowPlaying.song, song);
+  std::u16string published;
+  ASSERT_EQ(device.SettingsKey().ReadString(u"CurrentAlbum", published), 0);
+  EXPECT_EQ(published, u"\\Program Files\\Mivo\\mivo.bmp");
+  const std::filesystem::path folderJpg = device.Host(u"\\My Documents\\My Music\\Album") / "folder.jpg";
+  ASSERT_TRUE(std::filesystem::is_regular_file(folderJpg));
+  const std::string folderPicture = test::ReadFile(folderJpg);
+  EXPECT_FALSE(folderPicture.empty());
+  EXPECT_EQ(folderPicture, test::ReadFile(device.Host(published)));
+  EXPECT_TRUE(app.presentation.nowPlaying.picture.HasPixels());
   Close();
 }
 
