@@ -285,9 +285,9 @@ void DrawControls() {
     cairo_paint(cr);
     cairo_pattern_destroy(glow);
   });
-  // Repeat: off, all songs, one song, album.
+  // Repeat, one frame per `RepeatAlbum` value: off, all songs, the album, one song.
   Save(96, 20, "prepeat.png", [](cairo_t* cr) {
-    const char* marks[] = {nullptr, nullptr, "1", "A"};
+    const char* marks[] = {nullptr, nullptr, "A", "1"};
     for (int i = 0; i < 4; ++i) {
       const double cx = i * 24 + 12;
       LoopGlyph(cr, cx, 10, 18, i == 0 ? kDim : kBlue);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/DecodedPng.h"
 #include "support/PictureFiles.h"
 #include "support/TempDir.h"
 #include "pixels/SurfaceFixtures.h"
@@ -169,6 +170,25 @@ TEST_F(SkinTest, CommittedSkinHasEveryPicture) {
   Surface logo;
   EXPECT_EQ(LoadOperatorLogo(context_, folder, u"Mivo Mobile", logo), OperatorLogo::kLoaded);
   EXPECT_LE(logo.height(), layout_.topBarHeight);
+}
+
+// The repeat picture holds one frame per `RepeatAlbum` value: off, all, the album ("A"), one song
+// ("1"). The album's letter is the wider mark.
+TEST(CommittedSkin, RepeatFramesFollowTheRepeatValues) {
+  const test::DecodedPng picture = test::DecodePng(test::ReadFile(std::filesystem::path(MIVO_SOURCE_DIR) / "gfx/prepeat.png"));
+  ASSERT_GT(picture.width, 0);
+  const int frameWidth = picture.width / 4;
+  auto markWidth = [&](int frame) {
+    int left = frameWidth, right = -1;
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < frameWidth; ++x) {
+        const std::vector<uint8_t> pixel = picture.Pixel(frame * frameWidth + x, y);
+        if (pixel[0] > 200 && pixel[1] > 200 && pixel[2] > 200) left = std::min(left, x), right = std::max(right, x);
+      }
+    return right - left + 1;
+  };
+  EXPECT_LE(markWidth(1), 0) << "all songs: no mark";
+  EXPECT_GT(markWidth(2), markWidth(3)) << "frame 2 is the album (A), frame 3 one song (1)";
 }
 
 }  // namespace
