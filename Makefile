@@ -2,14 +2,19 @@
 JOBS ?= $(shell nproc)
 MUSIC ?=
 ARGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: run test build build-asan bench fuzz setup clean
+.PHONY: run test build build-asan bench fuzz setup setup-run install clean
+
+# What building and running need; the tests' tools come with `setup`.
+setup-run:
+	@bash scripts/setup.sh run
 
 setup:
-	@bash scripts/setup.sh
+	@bash scripts/setup.sh test
 
-build: setup
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIVO_TESTS=OFF -DMIVO_BENCH=ON >/dev/null
+build: setup-run
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIVO_TESTS=OFF -DMIVO_BENCH=OFF >/dev/null
 	cmake --build build -j $(JOBS) --target mivo
 
 run: build
@@ -22,7 +27,11 @@ build-asan: setup
 test: build-asan
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
-bench: build
+install: build
+	cmake --install build --prefix $(PREFIX)
+
+bench: setup
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIVO_TESTS=OFF -DMIVO_BENCH=ON >/dev/null
 	cmake --build build -j $(JOBS)
 	@for b in build/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
 

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Mivo needs.
+# Installs the Debian packages Mivo needs: `setup.sh run` what building and running it need,
+# `setup.sh test` (the default) that and what the tests, benchmarks and fuzzing need.
 # Idempotent: when everything is present it only asks dpkg and returns.
 set -euo pipefail
 
-packages=(
-  # toolchain and test frameworks
+purpose="${1:-test}"
+
+run_packages=(
+  # toolchain
   build-essential cmake pkg-config make git
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
   # platform layer back ends
   libsdl2-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
@@ -18,9 +19,23 @@ packages=(
   libspng-dev libturbojpeg0-dev
   libpango1.0-dev libcairo2-dev fontconfig fonts-dejavu-core fonts-wine fonts-wqy-microhei
   libegl-dev libgles-dev libegl1 libgles1 libgl1-mesa-dri libegl-mesa0
-  # tests, screenshots and benchmarks
-  xvfb x11-utils imagemagick libtag1-dev gstreamer1.0-plugins-base-apps
 )
+
+test_packages=(
+  # test frameworks, sanitizers' runtimes and fuzzing
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  # screenshots of a real window, picture checks, the tag benchmark's peer, the player benchmark's peer
+  xvfb x11-utils imagemagick libtag1-dev gstreamer1.0-plugins-base-apps
+  # the installed files' checks
+  desktop-file-utils appstream man-db
+)
+
+case "$purpose" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: setup.sh [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -8,6 +8,8 @@
 //   g++ -std=c++20 -O2 tools/draw_skin.cpp $(pkg-config --cflags --libs cairo) -o /tmp/draw_skin
 //   /tmp/draw_skin gfx            # 480 x 800 screens, layout shift 1 (the committed skin)
 //   /tmp/draw_skin gfx-240 0      # 240-wide screens, layout shift 0
+//   /tmp/draw_skin --icon data/icons  # the program's icon: mivo.svg, mivo-48.png and mivo-128.png
+#include <cairo-svg.h>
 #include <cairo.h>
 
 #include <cmath>
@@ -501,11 +503,50 @@ void DrawSystemStrip() {
   });
 }
 
+// The launcher icon on a 128-unit canvas: a rounded tile in the skin's blue with a white note.
+void DrawIconOn(cairo_t* cr) {
+  cairo_pattern_t* tile = cairo_pattern_create_linear(0, 8, 0, 120);
+  cairo_pattern_add_color_stop_rgb(tile, 0, 0.30, 0.52, 1.0);
+  cairo_pattern_add_color_stop_rgb(tile, 1, kBlue.r * 0.75, kBlue.g * 0.75, kBlue.b * 0.85);
+  RoundedRect(cr, 8, 8, 112, 112, 26);
+  cairo_set_source(cr, tile);
+  cairo_fill(cr);
+  cairo_pattern_destroy(tile);
+  RoundedRect(cr, 8.5, 8.5, 111, 111, 25.5);
+  Stroke(cr, kWhite, 1, 0.25);
+  NoteGlyph(cr, 66, 64, 84, kWhite);
+}
+
+void DrawIcon() {
+  const std::filesystem::path svg = gOut / "mivo.svg";
+  std::filesystem::create_directories(gOut);
+  cairo_surface_t* vector = cairo_svg_surface_create(svg.c_str(), 128, 128);
+  cairo_t* cr = cairo_create(vector);
+  DrawIconOn(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(vector);
+  const bool written = cairo_surface_status(vector) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(vector);
+  if (!written) {
+    std::fprintf(stderr, "draw_skin: cannot write %s\n", svg.c_str());
+    std::exit(1);
+  }
+  for (const int pixels : {48, 128}) {
+    gUnit = pixels / 128.0;
+    Save(128, 128, "mivo-" + std::to_string(pixels) + ".png", DrawIconOn);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--icon") {
+    gOut = argv[2];
+    DrawIcon();
+    return 0;
+  }
   if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: draw_skin OUT_FOLDER [LAYOUT_SHIFT]\n");
+    std::fprintf(stderr, "usage: draw_skin OUT_FOLDER [LAYOUT_SHIFT] | draw_skin --icon OUT_FOLDER\n");
     return 2;
   }
   gOut = argv[1];
