@@ -31,5 +31,7 @@ RowKind KindOfRowKey(std::u16string_view key);
 
 // Row flags: a row that cannot be pressed is drawn at half strength.
 inline constexpr uint8_t kRowGreyed = 1;
+// A row that shows the list's arrow at its right end (a folder with subfolders).
+inline constexpr uint8_t kRowArrow = 2;
 
 }  // namespace mivo

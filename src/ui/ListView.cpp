@@ -236,6 +236,15 @@ void ListView::ScrollBy(int d) {
   }
 }
 
+bool ListView::Fling(int step) {
+  ScrollBy(step);
+  if (!bouncing_) return true;
+  // Out of range the inertia ends here and the list springs back on its own.
+  v_ = offset_ >= 1 ? offset_ : offset_ - minOffset_;
+  n_ = 1;
+  return false;
+}
+
 void ListView::Tick() {
   if (fingerDown_ || v_ == 0 || n_ == 0) return;
   const int step = static_cast<int>(std::trunc(v_ * kListGlideMs / n_));
@@ -456,10 +465,12 @@ void ListView::DrawRow(Display& display, const Slot& slot, int index, int y) {
   auto centred = [&](const Surface& s) { return y + (rowHeight_ - s.height()) / 2; };
   if (slot.kind == RowKind::Button) {
     if (pictures_.button && pictures_.button->HasPixels()) {
-      const int half = pictures_.button->width() / 2;
-      const int shown = pressedButton_ == 1 ? half : 0;
-      Blit(display, *pictures_.button, (width_ - half) / 2, centred(*pictures_.button), half, 0, shown, 0,
-           BLIT_BLEND, kOpaque);
+      Blit(display, *pictures_.button, (width_ - pictures_.button->width()) / 2, centred(*pictures_.button), 0, 0, 0,
+           0, BLIT_BLEND, kOpaque);
+    }
+    if (pressedButton_ >= 0) {
+      const int x = pressedButton_ == 0 ? 0 : width_ / 2;
+      FillColourRect(display, highlightColour_, x, y, x + width_ / 2, y + rowHeight_, kHighlightAlpha);
     }
   } else if (slot.kind != RowKind::Normal) {
     const Surface* icon = slot.kind == RowKind::SongShuffle    ? pictures_.songShuffle
@@ -481,7 +492,8 @@ void ListView::DrawRow(Display& display, const Slot& slot, int index, int y) {
   } else {
     if (pictures_.arrow && pictures_.arrow->HasPixels()) {
       right -= pictures_.arrow->width();
-      Blit(display, *pictures_.arrow, right, centred(*pictures_.arrow), 0, 0, 0, 0, BLIT_BLEND, alpha);
+      if (FlagsOf(index) & kRowArrow)
+        Blit(display, *pictures_.arrow, right, centred(*pictures_.arrow), 0, 0, 0, 0, BLIT_BLEND, alpha);
     }
     if (pictures_.playing && pictures_.playing->HasPixels()) {
       right -= pictures_.playing->width();

@@ -62,8 +62,8 @@ struct ListPictures {
   const Surface* specialIcon = nullptr;   // icon of "allsongs", "onthego", "addallsongs"
   const Surface* playing = nullptr;       // marker of the playing row (song lists)
   const Surface* defaultPicture = nullptr;  // rows without a picture of their own
-  const Surface* arrow = nullptr;         // drawn at the right of every normal row (folder lists)
-  const Surface* button = nullptr;        // the button row: two buttons side by side
+  const Surface* arrow = nullptr;         // drawn at the right of rows flagged kRowArrow
+  const Surface* button = nullptr;        // the button row: two buttons side by side, the row's halves
 };
 
 // The motion rules' constants.
@@ -120,6 +120,9 @@ class ListView {
   bool TouchUp(int x, int y, uint32_t now, bool slow, std::u16string& key);
   // One step of the glide or bounce (the redraw timer).
   void Tick();
+  // A step of the main window's flick inertia (the folder list): false when it carried the list out
+  // of its range, where the inertia ends and the list springs back by itself.
+  bool Fling(int step);
   // "sshuffle" → 1 with a normal row's key chosen by the tick count; "ashuffle" → 2; else 0.
   int TappedSpecial(std::u16string_view key, uint32_t tick, std::u16string& randomKey) const;
 
