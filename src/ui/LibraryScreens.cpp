@@ -4,6 +4,7 @@
 
 #include "library/AlbumCache.h"
 #include "library/AlbumList.h"
+#include "library/AlbumTable.h"
 #include "library/ArtistList.h"
 #include "library/FolderBrowser.h"
 #include "library/OnTheGo.h"
@@ -220,7 +221,14 @@ void LibraryScreens::FillSongs() {
   Rebuilt(ListId::Songs, false);
 }
 
+// The album table is built when a list first needs it (the cache read at start-up leaves none).
+void LibraryScreens::NeedAlbumTable() {
+  LibraryState& library = context_.library;
+  if (library.AlbumTable.empty() && library.AlbumCount() > 0) AssignAF(library, context_.libraryHost);
+}
+
 void LibraryScreens::FillAlbums() {
+  NeedAlbumTable();
   PrepareList(ListId::Albums, ListStyle::Pictures, 0);
   ListView& list = List(ListId::Albums);
   list.Clear();
@@ -274,6 +282,7 @@ void LibraryScreens::FillArtistSongs(std::u16string_view artist) {
 }
 
 void LibraryScreens::FillArtists() {
+  NeedAlbumTable();
   PrepareList(ListId::Artists, ListStyle::Text, 0);
   ListView& list = List(ListId::Artists);
   list.Clear();

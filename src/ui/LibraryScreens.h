@@ -77,6 +77,7 @@ class LibraryScreens {
   void ShowList(ListId id);
   void FillList(ListId id);
   void FillSongs();
+  void NeedAlbumTable();
   void FillAlbums();
   void FillAlbumSongs(std::u16string_view folder);
   void FillArtistSongs(std::u16string_view artist);

@@ -477,7 +477,7 @@ void ListView::DrawRow(Display& display, const Slot& slot, int index, int y) {
                           : slot.kind == RowKind::AlbumShuffle ? pictures_.albumShuffle
                                                                : pictures_.specialIcon;
     if (icon && icon->HasPixels()) Blit(display, *icon, right - icon->width(), centred(*icon), 0, 0, 0, 0, BLIT_BLEND, alpha);
-    Blit(display, slot.text, textLeft_, centred(slot.text), 0, 0, 0, 0, BLIT_BLEND, alpha);
+    Blit(display, slot.text, textLeft_, centred(slot.text), 0, 0, 0, 0, BLIT_KEY, alpha);
   } else if (style_ == ListStyle::Pictures && withPictures_) {
     const Surface* picture = slot.pictureLoaded ? &slot.picture : pictures_.defaultPicture;
     if (picture && picture->HasPixels()) {
@@ -487,8 +487,8 @@ void ListView::DrawRow(Display& display, const Slot& slot, int index, int y) {
     const int x = rowHeight_ + textLeft_;
     const int lines = slot.text.height() + slot.second.height();
     const int top = y + (rowHeight_ - lines) / 2;
-    Blit(display, slot.text, x, top, 0, 0, 0, 0, SRCCOPY, kOpaque);
-    if (slot.second.HasPixels()) Blit(display, slot.second, x, top + slot.text.height(), 0, 0, 0, 0, SRCCOPY, kOpaque);
+    Blit(display, slot.text, x, top, 0, 0, 0, 0, BLIT_KEY, kOpaque);
+    if (slot.second.HasPixels()) Blit(display, slot.second, x, top + slot.text.height(), 0, 0, 0, 0, BLIT_KEY, kOpaque);
   } else {
     if (pictures_.arrow && pictures_.arrow->HasPixels()) {
       right -= pictures_.arrow->width();
@@ -500,9 +500,9 @@ void ListView::DrawRow(Display& display, const Slot& slot, int index, int y) {
       if (index == currentRow_)
         Blit(display, *pictures_.playing, right, centred(*pictures_.playing), 0, 0, 0, 0, BLIT_BLEND, kOpaque);
     }
-    Blit(display, slot.text, textLeft_, centred(slot.text), 0, 0, 0, 0, BLIT_BLEND, alpha);
+    Blit(display, slot.text, textLeft_, centred(slot.text), 0, 0, 0, 0, BLIT_KEY, alpha);
     if (slot.second.HasPixels())
-      Blit(display, slot.second, right - slot.second.width(), centred(slot.second), 0, 0, 0, 0, BLIT_BLEND, alpha);
+      Blit(display, slot.second, right - slot.second.width(), centred(slot.second), 0, 0, 0, 0, BLIT_KEY, alpha);
   }
   DrawHLine(display, 0, y + rowHeight_ - 1, width_, separatorColour_, rotation, kOpaque);
   if (index == pressedRow_) FillColourRect(display, highlightColour_, 0, y, width_, y + rowHeight_, kHighlightAlpha);

@@ -14,6 +14,9 @@
 // speed falling by a tenth each tick. Past either end the list bounces back and settles exactly on
 // the end. A list shorter than its viewport does not scroll at all.
 //
+// Texts are rendered on the list's background colour and drawn keyed on it, so the rows show no box
+// where the 16-bit background of a rendered text differs slightly from the screen's.
+//
 // Rendering: a row's text is rendered into a surface only when the row comes into view; the rendered
 // rows live in a ring of ringSize slots (row r in slot r mod ringSize), so scrolling by less than a
 // screen renders only the rows that came in. Drawing allocates nothing once the slots have grown.

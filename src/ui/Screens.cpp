@@ -10,6 +10,8 @@ namespace {
 
 constexpr uint8_t kWhiteByte = 0xFF;
 constexpr int kHintMargin = 6;  // units
+// How long the redraw timer waits for a woken list worker to report its rows.
+constexpr uint32_t kWorkerAwaitMs = 5000;
 
 bool IsListScreen(ScreenState screen) {
   return static_cast<uint8_t>(screen) <= static_cast<uint8_t>(ScreenState::Albums) ||
@@ -42,6 +44,8 @@ void Screens::FeedListWorker(ListView& list) {
     std::vector<std::u16string> folders;
     folders.reserve(list.normalRows().size());
     for (const ListRow& row : list.normalRows()) folders.push_back(row.key);
+    awaitedRows_ = request.preparedRows.load() + static_cast<uint32_t>(folders.size());
+    awaitSince_ = context_.device.Time().TickCount();
     context_.host.WakeListDrawWorker(std::move(folders));
     state.handedToWorker = id;
   }
@@ -103,7 +107,13 @@ bool Screens::Moving() {
   const ListView* list = library_.ShownList();
   if (list && list->Moving()) return true;
   const ListDrawRequest& request = context_.listDrawRequest;
-  return ShownPictureList() && (request.busy.load() || request.preparedRows.load() != state.workerRowsSeen);
+  if (!ShownPictureList()) return false;
+  const uint32_t prepared = request.preparedRows.load();
+  // The worker may not have started its pass yet when the redraw asks: its rows are awaited for a
+  // while after the wake, not only while it says it is busy.
+  const bool awaited = static_cast<int32_t>(awaitedRows_ - prepared) > 0 &&
+                       context_.device.Time().TickCount() - awaitSince_ < kWorkerAwaitMs;
+  return request.busy.load() || prepared != state.workerRowsSeen || awaited;
 }
 
 }  // namespace mivo

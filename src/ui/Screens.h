@@ -45,6 +45,8 @@ class Screens {
   LibraryScreens library_;
   TouchRouter touch_;
   bool statusBarMoving_ = false;
+  uint32_t awaitedRows_ = 0;  // the worker's prepared-row count once it has done the rows handed over
+  uint32_t awaitSince_ = 0;
 };
 
 }  // namespace mivo
