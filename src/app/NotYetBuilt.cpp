@@ -49,17 +49,24 @@ void Subsystems::RestoreRemoteWindows() {}
 void Subsystems::ReleaseRemotePlugins() {}
 void Subsystems::HookRemoteWindows() {}
 
-// ---- Screens: lists, Now Playing, album flow, panels ----
+// ---- Screens: Now Playing, the album flow, About and the pop-up panels ----
 
-bool Subsystems::HasHeaderBar() const { return false; }
-void Subsystems::DrawTabCaptions() {}
-void Subsystems::DrawHeaderCaptions() {}
-void Subsystems::ComputeLayoutPositions() {}
-void Subsystems::BuildLibraryList() {}
-void Subsystems::TouchPress(int, int) {}
-void Subsystems::TouchMove(int, int) {}
-void Subsystems::TouchRelease(int, int) {}
-void Subsystems::AdvanceFlick() {}
+// The menu: until the panels exist, More goes straight to the menu's library-folder entry ("Set
+// Library") from the list screens, so that the library can be chosen with the mouse.
+void Subsystems::OpenMenu(MenuKind menu) {
+  if (menu == MenuKind::Library) screens_.library().ShowFolderBrowser();
+}
+bool Subsystems::PanelShown() const { return app_.presentation.screens.panel != 0; }
+void Subsystems::PanelTouch(TouchPhase, int, int) {}
+void Subsystems::DrawPanel() {}
+bool Subsystems::ScreenPress(ScreenState, int, int) { return false; }
+void Subsystems::ScreenDrag(ScreenState, int, int, int, int) {}
+void Subsystems::ScreenRelease(ScreenState, int, int, bool) {}
+void Subsystems::ScreenFlick(ScreenState, int) {}
+// What exists of these screens: black under the status bar (and Now Playing's tab bar).
+void Subsystems::DrawScreen(ScreenState) { app_.presentation.display.Clear(0); }
+bool Subsystems::ScreenAnimating(ScreenState) const { return false; }
+
 bool Subsystems::InfoOverlayFading() const { return false; }
 void Subsystems::RestartTextAnimations() {}
 void Subsystems::AlbumFlowOpening(bool) {}
@@ -67,17 +74,10 @@ void Subsystems::MoveLayoutRotation(uint8_t) {}
 bool Subsystems::OutputUsesOpenGl() const { return false; }
 bool Subsystems::OutputKeepsDisplayUpright() const { return false; }
 void Subsystems::ShowWaitCursor(bool) {}
-void Subsystems::ShowSongsList() {}
-void Subsystems::FillSongsList() {}
-void Subsystems::EmptyListViews() {}
-void Subsystems::RefillShownList() {}
-void Subsystems::SyncLists(std::u16string_view) {}
 void Subsystems::ChangeCover(int) { LoadAlbumArt(); }
-void Subsystems::UpdateHeaderButtons() {}
 void Subsystems::RedrawPlayModeButtons() {}
 void Subsystems::FolderGroupLayout() {}
 void Subsystems::RedrawTimeDisplay() {}
-void Subsystems::RedrawScreen() { DrawEmptyScreen(app_.presentation); }
 void Subsystems::ShowSongTexts(const TagInfo*) {}
 void Subsystems::ShowItemInfo(std::u16string_view, std::u16string_view) {}
 void Subsystems::LayOutTexts() {}

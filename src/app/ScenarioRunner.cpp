@@ -6,6 +6,8 @@
 namespace mivo {
 
 namespace {
+constexpr uint32_t kTapHoldMs = 150;
+
 intptr_t PointOf(const ScenarioCommand& command) {
   return platform::MakePointParam(static_cast<int>(command.first), static_cast<int>(command.second));
 }
@@ -43,7 +45,9 @@ bool ScenarioRunner::Execute(const ScenarioCommand& command) {
     case ScenarioVerb::Release:
       return Post(platform::WM_LBUTTONUP, 0, PointOf(command));
     case ScenarioVerb::Tap:
-      return Post(platform::WM_LBUTTONDOWN, 1, PointOf(command)) && Post(platform::WM_LBUTTONUP, 0, PointOf(command));
+      // A finger rests a little before it lifts; the lists take a quicker touch for no tap at all.
+      return Post(platform::WM_LBUTTONDOWN, 1, PointOf(command)) && pump_.RunFor(kTapHoldMs) &&
+             Post(platform::WM_LBUTTONUP, 0, PointOf(command));
     case ScenarioVerb::KeyDown:
       return Post(platform::WM_KEYDOWN, static_cast<uintptr_t>(command.first), 0);
     case ScenarioVerb::KeyUp:

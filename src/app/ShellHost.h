@@ -14,10 +14,15 @@
 #include "platform/WorkerThread.h"
 #include "playback/PlayerEngine.h"
 #include "playback/QueueHost.h"
+#include "ui/ScreensHost.h"
 
 namespace mivo {
 
-class ShellHost : public LibraryHost, public QueueHost, public PlayerEngineHost, public DeviceHost {
+class ShellHost : public LibraryHost,
+                  public QueueHost,
+                  public PlayerEngineHost,
+                  public DeviceHost,
+                  public ScreensHost {
  public:
   ~ShellHost() override = default;
 
@@ -105,6 +110,9 @@ class ShellHost : public LibraryHost, public QueueHost, public PlayerEngineHost,
   virtual void TouchRelease(int x, int y) = 0;
   // Timer 1029, after the redraw: one step of the current screen's flick scrolling.
   virtual void AdvanceFlick() = 0;
+  // After that step: whether anything on the screen still moves; timer 1029 stops when nothing does
+  // (the clock's timer then redraws the still screen once a second).
+  virtual bool ScreenMoving() = 0;
   // True while the Now Playing information overlay fades in or out.
   virtual bool InfoOverlayFading() const = 0;
   // Back in front: restarts the clock of each running text animation of the Now Playing screen.

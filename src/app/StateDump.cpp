@@ -25,6 +25,14 @@ std::string StateDumpLine(const AppState& app) {
   add("repeat", static_cast<int>(app.settings.RepeatAlbum));
   add("songs", app.library.SongCount());
   add("albums", app.library.AlbumCount());
+  // The list shown: its sub-list, its rows (special rows included) and its scroll offset.
+  const ScreensState& screens = app.presentation.screens;
+  const std::optional<ListId> shown = ShownListOf(screens, app.screen.screen);
+  const ListView* list = shown ? &screens.lists[static_cast<size_t>(*shown)] : nullptr;
+  add("sub", SubStateOf(screens, app.screen.screen));
+  add("rows", list ? list->rowCount() : 0);
+  add("offset", list ? list->offset() : 0);
+  add("panel", static_cast<int>(screens.panel));
   const PlayQueueState& queue = playback.queue;
   const bool loaded = playback.currentSongPresent && queue.HasCurrent();
   std::u16string current = loaded ? queue.entries[static_cast<size_t>(queue.currentIndex)].path : u"";

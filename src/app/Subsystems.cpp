@@ -9,7 +9,10 @@
 namespace mivo {
 
 Subsystems::Subsystems(AppState& app)
-    : app_(app), queue_(app.playback, app.settings, app.library, app.device, *this) {}
+    : app_(app),
+      queue_(app.playback, app.settings, app.library, app.device, *this),
+      screens_(app.screen, app.presentation, app.library, app.playback, app.strings, app.settings, app.device,
+               app.workers.listDrawRequest, *this, *this) {}
 
 // The threads run the bodies given here: they end before the bodies go.
 Subsystems::~Subsystems() { app_.workers.StopAll(); }
@@ -94,6 +97,7 @@ void Subsystems::ShowNowPlaying() {
   ScreenAndTouch& screen = app_.screen;
   if (screen.screen != ScreenState::NowPlaying) screen.previousScreen = screen.screen;
   screen.screen = ScreenState::NowPlaying;
+  KeepAnimating();
 }
 
 bool Subsystems::SongsScreenShown() const { return app_.screen.screen == ScreenState::Songs; }

@@ -10,6 +10,7 @@
 
 #include "app/ShellHost.h"
 #include "playback/PlayQueue.h"
+#include "ui/Screens.h"
 
 namespace mivo {
 
@@ -23,6 +24,7 @@ class Subsystems : public ShellHost {
   Subsystems& operator=(const Subsystems&) = delete;
 
   PlayQueue& Queue() { return queue_; }
+  Screens& ScreenParts() { return screens_; }
 
   // --- Start-up ---
   bool SetDisplayUpright() override;
@@ -89,6 +91,7 @@ class Subsystems : public ShellHost {
   void TouchMove(int x, int y) override;
   void TouchRelease(int x, int y) override;
   void AdvanceFlick() override;
+  bool ScreenMoving() override;
   bool InfoOverlayFading() const override;
   void RestartTextAnimations() override;
   void AlbumFlowOpening(bool lastStep) override;
@@ -120,6 +123,28 @@ class Subsystems : public ShellHost {
   void RedrawScreen() override;
   void AssignAlbumFlow() override;
 
+  // --- ScreensHost ---
+  void PlaySongList(const std::vector<std::u16string>& songs, std::u16string_view start) override;
+  void PlayLibrarySong(std::u16string_view path) override;
+  void ShuffleAlbumsOf(const std::vector<std::u16string>& songs) override;
+  void SetShuffleMode(uint8_t mode) override;
+  void OpenNowPlaying() override;
+  void KeepAnimating() override;
+  void WakeListDrawWorker(std::vector<std::u16string> folders) override;
+  void ApplyDragVolume(int volume) override;
+  void ShowSeekTarget(uint32_t seconds) override;
+  void FinishSeek(uint32_t seconds) override;
+  void OpenMenu(MenuKind menu) override;
+  bool PanelShown() const override;
+  void PanelTouch(TouchPhase phase, int x, int y) override;
+  void DrawPanel() override;
+  bool ScreenPress(ScreenState screen, int x, int y) override;
+  void ScreenDrag(ScreenState screen, int x, int y, int deltaX, int deltaY) override;
+  void ScreenRelease(ScreenState screen, int x, int y, bool slow) override;
+  void ScreenFlick(ScreenState screen, int step) override;
+  void DrawScreen(ScreenState screen) override;
+  bool ScreenAnimating(ScreenState screen) const override;
+
   // --- PlayerEngineHost ---
   void RecordSystemVolume() override;
   void ShowNowPlayingLoaded() override;
@@ -138,6 +163,7 @@ class Subsystems : public ShellHost {
   void ShowSongTexts(const TagInfo* tags);
 
   PlayQueue queue_;
+  Screens screens_;
 };
 
 }  // namespace mivo

@@ -16,9 +16,17 @@ namespace {
 // The telephony service gets this long to let go of its lines before they are opened again.
 constexpr uint32_t kTelephonyRestartPauseMs = 500;
 
-void OnRedrawTick(ShellHost& host) {
+// A still screen does not need the redraw timer: it stops, and whatever moves again restarts it.
+void OnRedrawTick(AppState& app, ShellHost& host) {
   host.RedrawScreen();
   host.AdvanceFlick();
+  if (!host.ScreenMoving()) app.device.Windows().KillTimer(app.process.mainWindow, kTimerRedraw);
+}
+
+// The clock's second: without the redraw timer running, the still screen is drawn once for it.
+void OnClockTick(AppState& app, ShellHost& host) {
+  host.RefreshClockText();
+  if (!app.device.Windows().IsTimerSet(app.process.mainWindow, kTimerRedraw)) host.RedrawScreen();
 }
 
 void OnPositionTick(AppState& app, ShellHost& host) {
@@ -98,10 +106,10 @@ void OnOneShot(AppState& app, ShellHost& host, uint32_t id) {
 void OnTimer(AppState& app, ShellHost& host, uint32_t id) {
   switch (id) {
     case kTimerRedraw:
-      OnRedrawTick(host);
+      OnRedrawTick(app, host);
       return;
     case kTimerClock:
-      host.RefreshClockText();
+      OnClockTick(app, host);
       return;
     case kTimerPosition:
       OnPositionTick(app, host);

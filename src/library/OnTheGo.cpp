@@ -38,11 +38,14 @@ std::string M3uBytes(const LibraryList& onTheGo) {
 
 }  // namespace
 
-bool IsSpecialRow(const LibraryRow& row) {
-  static constexpr std::array<std::u16string_view, 6> kSpecialKeys = {u"allsongs", u"sshuffle", u"ashuffle",
-                                                                      u"onthego",  u"addallsongs", u"button"};
-  return std::find(kSpecialKeys.begin(), kSpecialKeys.end(), row.key) != kSpecialKeys.end();
+bool IsSpecialRowKey(std::u16string_view key) {
+  static constexpr std::array<std::u16string_view, 6> kSpecialKeys = {kRowAllSongs,    kRowSongShuffle,
+                                                                      kRowAlbumShuffle, kRowOnTheGo,
+                                                                      kRowAddAllSongs,  kRowButton};
+  return std::find(kSpecialKeys.begin(), kSpecialKeys.end(), key) != kSpecialKeys.end();
 }
+
+bool IsSpecialRow(const LibraryRow& row) { return IsSpecialRowKey(row.key); }
 
 void LoadOnTheGo(LibraryList& onTheGo, const platform::DeviceFileSystem& files, std::u16string_view programFolder) {
   const std::u16string path = OnTheGoFile(programFolder);

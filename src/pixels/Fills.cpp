@@ -83,4 +83,12 @@ void FillBrushRect(Display& display, int x1, int y1, int x2, int y2, int alpha, 
   FillPhysical(display, RectOnScreen(display, x1, y1, x2, y2, rotation, gdiOverride), brush->colour, alpha);
 }
 
+void FillColourRect(Display& display, uint16_t colour, int x1, int y1, int x2, int y2, int alpha) {
+  const std::optional<Brush> previous = display.selectedBrush();
+  const Brush brush = MakeBrush(colour);
+  display.SelectBrush(&brush);
+  FillBrushRect(display, x1, y1, x2, y2, alpha, display.rotation(), false);
+  if (previous) display.SelectBrush(&*previous);
+}
+
 }  // namespace mivo

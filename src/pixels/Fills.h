@@ -17,4 +17,8 @@ void DrawHLine(Display& display, int x1, int y, int x2, uint16_t colour, int rot
 // without a selected brush. With gdiOverride in GDI output mode the rectangle is not turned.
 void FillBrushRect(Display& display, int x1, int y1, int x2, int y2, int alpha, int rotation, bool gdiOverride);
 
+// FillBrushRect with a brush of `colour` in the display's rotation; the brush selected before is
+// selected again afterwards.
+void FillColourRect(Display& display, uint16_t colour, int x1, int y1, int x2, int y2, int alpha);
+
 }  // namespace mivo

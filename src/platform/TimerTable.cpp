@@ -21,6 +21,11 @@ bool TimerTable::Kill(WindowHandle window, uint32_t id) {
   return true;
 }
 
+bool TimerTable::IsSet(WindowHandle window, uint32_t id) const {
+  return std::any_of(timers_.begin(), timers_.end(),
+                     [window, id](const Timer& timer) { return timer.window == window && timer.id == id; });
+}
+
 void TimerTable::KillAll(WindowHandle window) {
   std::erase_if(timers_, [window](const Timer& timer) { return timer.window == window; });
 }

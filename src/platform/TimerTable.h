@@ -36,6 +36,7 @@ class TimerTable {
   // Starts or restarts the timer; a restarted timer counts as set now for ordering ties.
   void Set(WindowHandle window, uint32_t id, uint32_t periodMs, uint64_t now);
   bool Kill(WindowHandle window, uint32_t id);
+  bool IsSet(WindowHandle window, uint32_t id) const;
   void KillAll(WindowHandle window);
 
   // The earliest deadline of any timer.

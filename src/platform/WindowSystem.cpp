@@ -338,6 +338,11 @@ bool WindowSystem::KillTimer(WindowHandle window, uint32_t id) {
   return timers_.Kill(Plain(window), id);
 }
 
+bool WindowSystem::IsTimerSet(WindowHandle window, uint32_t id) const {
+  std::lock_guard lock(mutex_);
+  return timers_.IsSet(Plain(window), id);
+}
+
 uint64_t WindowSystem::NowLocked() {
   uint32_t tick = clock_.TickCount();
   now_ += static_cast<uint32_t>(tick - lastTick_);

@@ -172,6 +172,11 @@ bool PlayQueue::SetPlayMusic(std::u16string_view path) {
   return true;
 }
 
+void PlayQueue::LoadLibraryToQueue() {
+  LoadListToQueue(library_.LibrarySongs);
+  queue_.subListMode = false;
+}
+
 void PlayQueue::LoadListToQueue(const std::vector<std::u16string>& songs) {
   queue_.entries.clear();
   queue_.entries.reserve(songs.size());

@@ -41,6 +41,8 @@ class PlayQueue {
   bool SetPlayMusic(std::u16string_view path);
   // The song rows of a list the user chose (special rows already left out) become the queue.
   void LoadListToQueue(const std::vector<std::u16string>& songs);
+  // Every song of the library, in library order, becomes the queue (not a sub-list).
+  void LoadLibraryToQueue();
   // Now Playing's song list: song `index` of the current folder, in sub-list mode and not.
   void PlayCurrentAlbumPlayList(int32_t index);
   void PlayGroupSong(int32_t groupIndex);

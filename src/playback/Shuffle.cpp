@@ -234,12 +234,7 @@ void Shuffle::MarkGroupHistory() {
 void Shuffle::PlayShuffleAll() {
   DebugLine(u"PlayShuffleAll start");
   const std::vector<std::u16string>& songs = queue_.Library().LibrarySongs;
-  PlayQueueState& state = queue_.State();
-  state.entries.clear();
-  state.entries.reserve(songs.size());
-  for (const std::u16string& song : songs) state.entries.push_back(QueueEntry{song, 0, 0});
-  state.currentIndex = 0;
-  state.subListMode = false;
+  queue_.LoadLibraryToQueue();
   if (!songs.empty()) {
     const size_t first = Seed() % songs.size();
     queue_.ProgramSettings().PlayShuffle = kShuffleSongs;

@@ -1,6 +1,5 @@
 #include "ui/Captions.h"
 
-#include "platform/CaseFold.h"
 #include "platform/Format.h"
 
 namespace mivo {
@@ -26,17 +25,6 @@ bool RenderTabCaptions(TextDrawing& drawing, TabCaptionSurfaces& captions, const
                       kTabBoxHeight << layoutShift, 0, kTabCaptionBackground, false, 0);
   }
   return all;
-}
-
-std::u16string CountPlural(std::u16string_view plural) { return platform::text::ToLower(plural); }
-
-std::u16string_view CountNoun(int count, std::u16string_view singular, std::u16string_view plural) {
-  return count < 2 ? singular : plural;
-}
-
-std::u16string CountCaption(std::u16string_view name, int count, std::u16string_view singular,
-                            std::u16string_view plural) {
-  return platform::FormatString(kCaptionCapacity, u"%s (%d %s)", name, count, CountNoun(count, singular, plural));
 }
 
 HeaderCaptions MakeHeaderCaptions(std::u16string_view up, std::u16string_view playlists,

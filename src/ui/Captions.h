@@ -1,5 +1,5 @@
 // Captions made from the language strings once they are read: the tab captions drawn once into
-// surfaces, the plural nouns of counts, and the header bar's padded captions.
+// surfaces and the header bar's padded captions (counts are LanguageStrings' CountCaption).
 #pragma once
 
 #include <array>
@@ -25,16 +25,6 @@ inline constexpr ColourRef kTabCaptionBackground = 0x00000000;
 // a fifth of the screen wide and 40 << s high. False when any caption could not be rendered.
 bool RenderTabCaptions(TextDrawing& drawing, TabCaptionSurfaces& captions, const TabTexts& texts, int screenWidth,
                        int layoutShift);
-
-// A plural as counts show it: lower-cased (a capitalised tab caption reads "songs" in "12 songs").
-std::u16string CountPlural(std::u16string_view plural);
-
-// The noun for a count: the singular below 2 (so 0 and 1 alike), else the plural.
-std::u16string_view CountNoun(int count, std::u16string_view singular, std::u16string_view plural);
-
-// "%s (%d %s)": the name, the count and its noun, e.g. "On-The-Go (12 songs)".
-std::u16string CountCaption(std::u16string_view name, int count, std::u16string_view singular,
-                            std::u16string_view plural);
 
 // The captions of the header bar, padded as drawn: "  %s " for the titles, " %s " for the done
 // button. They are made from the tab texts as read, so the titles keep their capitals.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ class ListDrawRequest {
   std::vector<std::u16string> Rows() const;
 
   std::atomic<bool> busy{false};
+  // Rows the worker has prepared so far (it only grows): the list shown reads its rows' pictures
+  // again when it moved.
+  std::atomic<uint32_t> preparedRows{0};
 
  private:
   mutable std::mutex mutex_;

@@ -31,7 +31,9 @@ std::u16string PrepareTexts(const ListDrawWorkerSetup& setup, TagReader& tags, s
 void RunPass(const ListDrawWorkerSetup& setup, TagReader& tags, PictureContext& pictures) {
   for (const std::u16string& folder : setup.request.Rows()) {
     if (setup.quitFlag.load()) return;
-    if (!folder.empty()) PrepareListRow(setup, tags, pictures, folder);
+    if (folder.empty()) continue;
+    PrepareListRow(setup, tags, pictures, folder);
+    setup.request.preparedRows.fetch_add(1);
   }
 }
 
@@ -39,9 +41,18 @@ void RunPass(const ListDrawWorkerSetup& setup, TagReader& tags, PictureContext& 
 
 void PrepareListRow(const ListDrawWorkerSetup& setup, TagReader& tags, PictureContext& pictures,
                     std::u16string_view folder) {
-  if (setup.files.Exists(PathInFolder(folder, kAlbumTextsName))) return;
-  const std::u16string picture = PrepareTexts(setup, tags, folder);
-  if (picture.empty() || setup.files.Exists(PathInFolder(folder, kThumbnailName))) return;
+  if (setup.files.Exists(PathInFolder(folder, kThumbnailName))) return;
+  std::u16string picture;
+  if (!setup.files.Exists(PathInFolder(folder, kAlbumTextsName))) {
+    picture = PrepareTexts(setup, tags, folder);
+  } else {
+    // The texts were written by someone else (the album art worker writes no thumbnail): the row
+    // still gets its small cover when the folder has a picture, which that worker kept as
+    // "folder.jpg" when it came from the tags.
+    const std::u16string temporaryFile = TemporaryPicturePath(setup.programFolder, kListDrawPictureFile);
+    if (!FindAlbumArt(setup.files, folder, picture, temporaryFile)) picture.clear();
+  }
+  if (picture.empty()) return;
   Surface thumbnail;
   const int size = setup.rowPictureSize;
   if (LoadPicture(pictures, thumbnail, picture, kFitThumbnail, size, size)) {

@@ -29,7 +29,8 @@ void RunListDrawWorker(const ListDrawWorkerSetup& setup, WorkerEvents& events);
 
 // One row's folder: without "mivo1.tag", its texts from the first music file's tags (the picture
 // extracted when the folder has none, and kept as "folder.jpg"), then "mivo3.tag" from the cover.
-// A folder that already has "mivo1.tag" is left as it is.
+// A folder that already has "mivo1.tag" keeps it and still gets "mivo3.tag" when it has a picture
+// file; a folder with "mivo3.tag" is left as it is.
 void PrepareListRow(const ListDrawWorkerSetup& setup, TagReader& tags, PictureContext& pictures,
                     std::u16string_view folder);
 

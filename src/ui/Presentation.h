@@ -17,6 +17,7 @@
 #include "ui/NowPlayingPicture.h"
 #include "platform/OutputBackEnds.h"
 #include "ui/ScreenOutput.h"
+#include "ui/ScreensState.h"
 #include "ui/Skin.h"
 #include "ui/SkinFolder.h"
 #include "ui/StatusBar.h"
@@ -57,6 +58,8 @@ struct PresentationState {
   StatusBarState statusBar;
   NowPlayingCoverState nowPlaying;
   StatusBarFade statusBarFade{kStatusBarFullLevel, true};
+  // The library screens, the bars and the finger.
+  ScreensState screens;
 };
 
 // The screen output, made on first use (the display is turned upright before it is set up).

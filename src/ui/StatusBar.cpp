@@ -22,25 +22,9 @@ constexpr int kBatteryOutlineWidth = 20;
 // The outline is drawn this far left of the gauge, so the gauge fills its inside.
 constexpr int kBatteryOutlineInset = 2;
 
-class BrushScope {
- public:
-  BrushScope(Display& display, const Brush& brush) : display_(display), previous_(display.selectedBrush()) {
-    display_.SelectBrush(&brush);
-  }
-  ~BrushScope() {
-    if (previous_) display_.SelectBrush(&*previous_);
-  }
-  BrushScope(const BrushScope&) = delete;
-  BrushScope& operator=(const BrushScope&) = delete;
-
- private:
-  Display& display_;
-  std::optional<Brush> previous_;
-};
 
 void Fill(Display& display, const Brush& brush, int x1, int y1, int x2, int y2, int alpha) {
-  BrushScope scope(display, brush);
-  FillBrushRect(display, x1, y1, x2, y2, alpha, display.rotation(), false);
+  FillColourRect(display, brush.colour, x1, y1, x2, y2, alpha);
 }
 
 int CentredY(const Layout& layout, int height) { return (layout.topBarHeight - height) / 2; }

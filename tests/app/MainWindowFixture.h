@@ -49,6 +49,10 @@ class WatchingSubsystems : public Subsystems {
   }
   void StartShakePolling() override { Note("StartShakePolling", [this] { Subsystems::StartShakePolling(); }); }
   void HookRemoteWindows() override { Note("HookRemoteWindows", [this] { Subsystems::HookRemoteWindows(); }); }
+  // Whether the screen still moves after a redraw tick, as a test sets it (moving: timer 1029 keeps
+  // running, as it did before still screens let it stop).
+  bool ScreenMoving() override { return screenMoving; }
+  bool screenMoving = true;
   void AdvanceFlick() override {
     // Timer 1029 runs all the time, so its steps are counted, not listed.
     if (recording) ++flickSteps;

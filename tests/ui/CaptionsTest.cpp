@@ -1,12 +1,17 @@
 #include "ui/Captions.h"
 
+#include "common/LanguageStrings.h"
+
 #include <gtest/gtest.h>
 
 namespace mivo {
 namespace {
 
+// Counts are made from the language strings (one place: common/LanguageStrings).
 TEST(CaptionsTest, CountsBelowTwoUseTheSingular) {
-  const std::u16string songs = CountPlural(u"Songs");
+  LanguageStrings strings = ReadLanguageStrings(nullptr, false);
+  LowerCountNouns(strings);
+  const std::u16string songs = strings.Songs;
   EXPECT_EQ(songs, u"songs");
   const struct {
     int count;
@@ -17,13 +22,19 @@ TEST(CaptionsTest, CountsBelowTwoUseTheSingular) {
       {2, u"On-The-Go (2 songs)"},
       {12, u"On-The-Go (12 songs)"},
   };
-  for (const auto& c : cases) EXPECT_EQ(CountCaption(u"On-The-Go", c.count, u"song", songs), c.caption);
+  for (const auto& c : cases) EXPECT_EQ(CountCaption(strings, u"On-The-Go", c.count, CountNoun::Song), c.caption);
 }
 
 TEST(CaptionsTest, TranslatedPluralsAreLowerCasedForCounts) {
-  EXPECT_EQ(CountPlural(u"Chansons"), u"chansons");
-  EXPECT_EQ(CountPlural(u"ÉCOUTES"), u"écoutes");
-  EXPECT_EQ(CountPlural(u"Альбомы"), u"альбомы");
+  auto lowered = [](std::u16string_view plural) {
+    LanguageStrings strings;
+    strings.Songs = plural;
+    LowerCountNouns(strings);
+    return strings.Songs;
+  };
+  EXPECT_EQ(lowered(u"Chansons"), u"chansons");
+  EXPECT_EQ(lowered(u"ÉCOUTES"), u"écoutes");
+  EXPECT_EQ(lowered(u"Альбомы"), u"альбомы");
 }
 
 TEST(CaptionsTest, HeaderCaptionsArePaddedAndKeepTheirCapitals) {

@@ -53,12 +53,20 @@ TEST_F(ListDrawWorkerTest, AnEmbeddedPictureIsKeptAsFolderJpgAndShown) {
   EXPECT_FALSE(HostExists("Program/mivoaf.bmp"));
 }
 
-TEST_F(ListDrawWorkerTest, AFolderWithTextsAlreadyGetsNoThumbnail) {
+// The album art worker writes "mivo1.tag" but no thumbnail: such a folder still gets its row picture
+// from its picture file, and its texts stay as they were written.
+TEST_F(ListDrawWorkerTest, AFolderWhoseTextsAnotherWorkerWroteStillGetsItsThumbnail) {
   Put("Music/C/cover.jpg", SolidJpeg(test::kBlue));
-  Put("Music/C/01.mp3", TaggedMp3("C", "D", ""));
+  Put("Music/C/01.mp3", TaggedMp3("Other", "Tags", ""));
   Put("Music/C/mivo1.tag", EncodeAlbumTexts(u"C", u"D"));
   Prepare(u"\\Music\\C");
-  EXPECT_FALSE(HostExists("Music/C/mivo3.tag"));
+  EXPECT_EQ(StoredTexts("Music/C"), std::make_pair(std::string("C"), std::string("D")));
+  EXPECT_GT(test::CentreColour(StoredThumbnail("Music/C")).b, 200);
+
+  Put("Music/E/01.mp3", TaggedMp3("E", "", ""));
+  Put("Music/E/mivo1.tag", EncodeAlbumTexts(u"E", u""));
+  Prepare(u"\\Music\\E");
+  EXPECT_FALSE(HostExists("Music/E/mivo3.tag")) << "no picture file: no thumbnail";
 }
 
 TEST_F(ListDrawWorkerTest, WakingTheWorkerPreparesTheRowsAndClearsBusy) {

@@ -1,0 +1,193 @@
+// The list screens' costs: one frame of a gliding 480 × 800 list (draw and present) beside a memcpy
+// of the frame, goal within 8×; Rebuild of the Songs list with 100,000 songs (rows added, rebuilt and
+// the visible rows rendered), goal under 20 ms; one newly visible row, goal under 0.1 ms; and the
+// wake-ups of a still, paused player over 10 s against the redraw timer running all the time
+// (goal: at most the clock's one a second).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "PeerRatio.h"
+#include "app/AppState.h"
+#include "app/MainWindowProcedure.h"
+#include "app/Subsystems.h"
+#include "pixels/Blit.h"
+#include "platform/Device.h"
+#include "platform/TextRenderer.h"
+#include "ui/ListView.h"
+
+namespace {
+
+using namespace mivo;
+
+constexpr int kWidth = 480, kHeight = 800;
+
+struct ListFrame {
+  ListFrame() {
+    display.SetUpBackBuffer(kWidth, kHeight, kRgb565);
+    display.SetPresenter([this](const Display& d) {
+      std::memcpy(screen.data(), d.backBuffer().data(), d.byteSize());
+      return true;
+    });
+    screen.resize(display.pixelCount());
+    strip.Reshape(1, 80, false);
+    for (int y = 0; y < 80; ++y) strip.Row(y)[0] = static_cast<uint16_t>(0x2104 * (y / 20 + 1));
+  }
+  void Fill(int rows) {
+    list.Clear();
+    list.Setup(112, kWidth, 60, 12, 12, 108, 0xC618, 0x5398);
+    ListLook look;
+    look.rowFont = {28, 500};
+    look.secondFont = {26, 400};
+    list.SetFonts(look);
+    list.SetViewport(0, 112, kWidth, 720);
+    list.SetIndicator(470, 478, 0x5398);
+    for (int i = 0; i < rows; ++i)
+      list.AddRow(u"\\Storage Card\\Music\\Album\\" + std::u16string(1, char16_t(u'0' + i % 10)) + u".mp3",
+                  u"Song number " + std::u16string(1, char16_t(u'A' + i % 26)) + u" of the long list");
+    list.Rebuild(false);
+  }
+  void Frame() {
+    display.Clear(255);
+    list.Draw(display, drawing);
+    StretchColumn(display, strip, 0, 32, kWidth, 80, SRCCOPY, kOpaque);
+    StretchColumn(display, strip, 0, 720, kWidth, 80, SRCCOPY, kOpaque);
+    display.Present();
+  }
+
+  Display display;
+  std::vector<uint16_t> screen;
+  Surface strip;
+  platform::TextRenderer renderer;
+  TextDrawing drawing{renderer, kRgb565};
+  ListView list;
+};
+
+// Starts a fling: the glide then runs for many ticks.
+void Fling(ListView& list) {
+  list.TouchDown(200, 700, 0);
+  for (int y = 620; y >= 140; y -= 80) list.TouchMove(200, y, 80, 10);
+  std::u16string key;
+  list.TouchUp(200, 140, 500, false, key);
+}
+
+double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+void BM_GlidingListFrame(benchmark::State& state) {
+  ListFrame frame;
+  frame.Fill(2000);
+  frame.Frame();
+  for (auto _ : state) {
+    if (!frame.list.Moving()) Fling(frame.list);
+    frame.list.Tick();
+    frame.Frame();
+  }
+}
+BENCHMARK(BM_GlidingListFrame);
+
+// Wake-ups of the main window over 10 s of a paused player on the Songs list.
+int WakeUps(bool redrawTimerAlwaysOn) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("mivo-bench-wake-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "device" / "fs" / "My Documents" / "My Music" / "A");
+  platform::DeviceOptions options;
+  options.deviceFolder = dir / "device";
+  options.endpointFolder = dir / "endpoints";
+  options.headless = true;
+  options.recordShell = true;
+  std::string error;
+  std::unique_ptr<platform::Device> device = platform::Device::Create(options, error);
+  if (!device) return -1;
+  int timers = 0;
+  {
+    AppState app(*device);
+    struct Always : Subsystems {
+      using Subsystems::Subsystems;
+      bool always = false;
+      bool ScreenMoving() override { return always || Subsystems::ScreenMoving(); }
+    } hooks(app);
+    hooks.always = redrawTimerAlwaysOn;
+    platform::WindowSystem& windows = device->Windows();
+    const platform::WindowHandle main = windows.CreateWindow(
+        u"Mivo", u"Mivo", platform::WS_DISABLED,
+        [&](platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+          if (message == platform::WM_TIMER) ++timers;
+          return MainWindowProcedure(app, hooks, window, message, wParam, lParam);
+        });
+    windows.RunFor(3000);  // start-up and the first frames settle
+    timers = 0;
+    windows.RunFor(10000);
+    windows.SendMessage(main, platform::WM_CLOSE, 0, 0);
+  }
+  std::filesystem::remove_all(dir);
+  return timers;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+
+  ListFrame frame;
+  frame.Fill(2000);
+  frame.Frame();
+  std::vector<uint16_t> from(kWidth * kHeight, 7), to(from.size());
+  bench::PrintPeerRatio(
+      "gliding list frame (draw + present)",
+      [&] {
+        for (int i = 0; i < 20; ++i) {
+          if (!frame.list.Moving()) Fling(frame.list);
+          frame.list.Tick();
+          frame.Frame();
+        }
+      },
+      "memcpy of the frame",
+      [&] {
+        for (int i = 0; i < 20; ++i) {
+          std::memcpy(to.data(), from.data(), from.size() * 2);
+          benchmark::ClobberMemory();
+        }
+      });
+
+  ListFrame songs;
+  const double rebuild = bench::MedianMilliseconds([&] {
+    songs.Fill(100000);
+    songs.Frame();
+  });
+  std::printf("Rebuild of the Songs list with 100,000 songs and its first frame: %.2f ms (goal < 20 ms)\n", rebuild);
+
+  // One row comes into view per frame when the list moves by a row's height.
+  ListFrame rows;
+  rows.Fill(100000);
+  rows.Frame();
+  const uint64_t before = rows.list.renderedRows();
+  const auto start = std::chrono::steady_clock::now();
+  const auto render = [&] {
+    for (int i = 0; i < 200; ++i) {
+      rows.list.TouchDown(200, 600, 0);
+      rows.list.TouchMove(200, 540, 60, 16);
+      rows.list.Draw(rows.display, rows.drawing);
+      std::u16string key;
+      rows.list.TouchUp(200, 540, 1000, true, key);
+    }
+  };
+  render();
+  const double withRows = Ms(std::chrono::steady_clock::now() - start);
+  const uint64_t rendered = rows.list.renderedRows() - before;
+  const auto still = std::chrono::steady_clock::now();
+  for (int i = 0; i < 200; ++i) rows.list.Draw(rows.display, rows.drawing);
+  const double drawsOnly = Ms(std::chrono::steady_clock::now() - still);
+  std::printf("one newly visible row: %.3f ms (%llu rows rendered; goal < 0.1 ms)\n",
+              (withRows - drawsOnly) / static_cast<double>(rendered), static_cast<unsigned long long>(rendered));
+
+  const int ours = WakeUps(false);
+  const int always = WakeUps(true);
+  std::printf("wake-ups in 10 s paused on a still list: %d (goal <= 10), with the redraw timer always on: %d, ratio %.2f\n",
+              ours, always, always > 0 ? static_cast<double>(ours) / always : 0.0);
+  return 0;
+}

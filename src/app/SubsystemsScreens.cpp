@@ -1,0 +1,105 @@
+// The screens' side of the subsystems: the library screens, touch routing and redraw (ui/Screens),
+// and what the screens ask of the queue, the settings, the redraw timer and the list worker.
+#include "app/AppState.h"
+#include "app/Subsystems.h"
+#include "common/TimerIds.h"
+#include "ui/ListDrawWorker.h"
+
+namespace mivo {
+
+namespace {
+constexpr uint32_t kRedrawPeriodMs = 60;
+}  // namespace
+
+// ---- Start-up ----
+
+// The list screens show their title and buttons in a header bar under the status bar.
+bool Subsystems::HasHeaderBar() const { return true; }
+void Subsystems::DrawTabCaptions() { screens_.library().DrawTabCaptions(); }
+void Subsystems::DrawHeaderCaptions() { screens_.library().DrawHeaderCaptions(); }
+void Subsystems::ComputeLayoutPositions() { screens_.library().ComputeLayoutPositions(); }
+void Subsystems::BuildLibraryList() { screens_.library().BuildLibraryList(); }
+
+// ---- Touch and the redraw timer ----
+
+void Subsystems::TouchPress(int x, int y) { screens_.touch().Press(x, y); }
+void Subsystems::TouchMove(int x, int y) { screens_.touch().Move(x, y); }
+
+void Subsystems::TouchRelease(int x, int y) {
+  screens_.touch().Release(x, y);
+  RedrawScreen();
+}
+
+void Subsystems::AdvanceFlick() { screens_.touch().AdvanceFlick(); }
+bool Subsystems::ScreenMoving() { return screens_.Moving(); }
+
+void Subsystems::RedrawScreen() { screens_.RedrawScreen(); }
+
+void Subsystems::KeepAnimating() {
+  platform::WindowSystem& windows = app_.device.Windows();
+  const platform::WindowHandle main = app_.process.mainWindow;
+  // Restarting a running timer would postpone its tick while the finger moves.
+  if (main != 0 && !windows.IsTimerSet(main, kTimerRedraw)) windows.SetTimer(main, kTimerRedraw, kRedrawPeriodMs);
+}
+
+void Subsystems::WakeListDrawWorker(std::vector<std::u16string> folders) {
+  if (app_.workers.listDraw.events)
+    mivo::WakeListDrawWorker(app_.workers.listDrawRequest, std::move(folders), *app_.workers.listDraw.events);
+}
+
+// ---- The lists the library and the queue ask for ----
+
+void Subsystems::ShowSongsList() { screens_.library().ShowSongsList(); }
+void Subsystems::FillSongsList() { screens_.library().FillSongsList(); }
+void Subsystems::EmptyListViews() { screens_.library().EmptyListViews(); }
+void Subsystems::RefillShownList() { screens_.library().RefillShownList(); }
+void Subsystems::SyncLists(std::u16string_view path) {
+  screens_.library().SyncLists(path);
+  KeepAnimating();
+}
+
+void Subsystems::UpdateHeaderButtons() {
+  screens_.library().UpdateHeaderButtons();
+  KeepAnimating();
+}
+
+// ---- Playing what the user chose ----
+
+void Subsystems::PlaySongList(const std::vector<std::u16string>& songs, std::u16string_view start) {
+  queue_.LoadListToQueue(songs);
+  queue_.SetPlayMusic(start);
+}
+
+// The all-songs list plays in the queue's order, which must then be the library's; after a
+// sub-list (an album, a playlist) the queue is made the library's songs again first.
+void Subsystems::PlayLibrarySong(std::u16string_view path) {
+  const PlayQueueState& queue = app_.playback.queue;
+  if (queue.subListMode || static_cast<size_t>(queue.Count()) != app_.library.SongCount()) queue_.LoadLibraryToQueue();
+  queue_.SetPlayMusic(path);
+}
+
+void Subsystems::ShuffleAlbumsOf(const std::vector<std::u16string>& songs) {
+  if (songs.empty()) return;
+  queue_.LoadListToQueue(songs);
+  SetShuffleMode(kShuffleAlbums);
+  queue_.SetPlayMusic(songs[app_.device.Time().TickCount() % songs.size()]);
+}
+
+void Subsystems::SetShuffleMode(uint8_t mode) {
+  app_.settings.PlayShuffle = mode;
+  WriteSettingByte(app_.device.Reg(), u"PlayShuffle", mode);
+}
+
+void Subsystems::OpenNowPlaying() {
+  ShowNowPlaying();
+  KeepAnimating();
+}
+
+void Subsystems::ApplyDragVolume(int volume) {
+  app_.settings.MusicVolume = SetPlayerVolume(static_cast<uint32_t>(volume));
+}
+
+void Subsystems::ShowSeekTarget(uint32_t) { RedrawTimeDisplay(); }
+void Subsystems::FinishSeek(uint32_t seconds) { SeekTo(seconds); }
+
+}  // namespace mivo

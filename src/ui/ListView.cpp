@@ -1,0 +1,541 @@
+#include "ui/ListView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "pixels/Blit.h"
+#include "pixels/Fills.h"
+
+namespace mivo {
+
+namespace {
+
+// The header strip that scrolls back to the top ends this far short of the list's right edge,
+// where the header's right button is.
+constexpr int kHeaderStripRightGap = 60;
+// Special rows are drawn with a larger, bolder font.
+constexpr int kSpecialFontWeight = 600;
+constexpr int kIndicatorStep = 4;
+constexpr int kIndicatorSnapAbove = 16;
+constexpr int kHighlightAlpha = 18;
+constexpr int kGreyedAlpha = 16;
+
+int Width(const Surface* surface) { return surface && surface->HasPixels() ? surface->width() : 0; }
+
+}  // namespace
+
+RowKind KindOfRowKey(std::u16string_view key) {
+  if (key == kRowSongShuffle) return RowKind::SongShuffle;
+  if (key == kRowAlbumShuffle) return RowKind::AlbumShuffle;
+  if (key == kRowAllSongs || key == kRowAddAllSongs) return RowKind::AllSongs;
+  if (key == kRowOnTheGo) return RowKind::OnTheGo;
+  if (key == kRowButton) return RowKind::Button;
+  return RowKind::Normal;
+}
+
+// ---- Showing ----
+
+void ListView::Setup(int headerHeight, int width, int rowHeight, int rightMargin, int textLeft, int top,
+                     uint16_t separatorColour, uint16_t highlightColour) {
+  headerHeight_ = headerHeight;
+  width_ = width;
+  rowHeight_ = std::max(rowHeight, 1);
+  rightMargin_ = rightMargin;
+  textLeft_ = textLeft;
+  textWidth_ = std::max(width - rightMargin - textLeft, 1);
+  top_ = top;
+  separatorColour_ = separatorColour;
+  highlightColour_ = highlightColour;
+  tapSlop_ = rowHeight_ / 4;
+  wantButton_ = false;
+  allSongsText_.clear();
+  shuffleText_.clear();
+  onTheGoText_.clear();
+  addAllSongsText_.clear();
+  shuffleKind_ = 0;
+  pressedRow_ = -1;
+  pressedButton_ = -1;
+  fingerDown_ = false;
+  bouncing_ = false;
+  StopMotion();
+}
+
+void ListView::SetFonts(const ListLook& look) { look_ = look; }
+
+void ListView::SetIndicator(int left, int right, uint16_t colour) {
+  indicatorLeft_ = left;
+  indicatorRight_ = right;
+  indicatorColour_ = colour;
+}
+
+void ListView::SetViewport(int left, int top, int right, int bottom) {
+  viewLeft_ = left;
+  viewTop_ = top;
+  viewRight_ = right;
+  viewBottom_ = bottom;
+  viewHeight_ = std::max(bottom - top, 0);
+  ringSize_ = std::min(viewHeight_ / rowHeight_ + 2, rowCount());
+}
+
+void ListView::SetPictures(const ListPictures& pictures, RowPictures* rowPictures) {
+  pictures_ = pictures;
+  rowPictures_ = rowPictures;
+}
+
+// ---- Rows ----
+
+void ListView::Clear() {
+  rows_.clear();
+  specials_.clear();
+  flags_.clear();
+  wantButton_ = false;
+  allSongsText_.clear();
+  shuffleText_.clear();
+  onTheGoText_.clear();
+  addAllSongsText_.clear();
+  shuffleKind_ = 0;
+  currentRow_ = -1;
+  pressedRow_ = -1;
+  offset_ = 0;
+  bouncing_ = false;
+  StopMotion();
+  for (Slot& slot : ring_) slot.row = -1;
+}
+
+void ListView::AddRow(std::u16string key, std::u16string text, std::u16string detail) {
+  rows_.push_back(ListRow{std::move(key), std::move(text), std::move(detail)});
+}
+
+void ListView::AddButtonRow() { wantButton_ = true; }
+
+void ListView::AddShuffleRow(std::u16string text, int kind) {
+  shuffleText_ = std::move(text);
+  shuffleKind_ = kind;
+}
+
+void ListView::AddAllSongsRow(std::u16string text) { allSongsText_ = std::move(text); }
+void ListView::AddOnTheGoRow(std::u16string text) { onTheGoText_ = std::move(text); }
+void ListView::AddAddAllSongsRow(std::u16string text) { addAllSongsText_ = std::move(text); }
+
+bool ListView::RemoveRow(std::u16string_view keyPrefix) {
+  if (keyPrefix.size() < 2) return false;
+  auto it = std::find_if(rows_.begin(), rows_.end(),
+                         [keyPrefix](const ListRow& row) { return row.key.starts_with(keyPrefix); });
+  if (it == rows_.end()) return false;
+  const int index = specialRowCount() + static_cast<int>(it - rows_.begin());
+  rows_.erase(it);
+  if (currentRow_ == index) currentRow_ = -1;
+  else if (currentRow_ > index) --currentRow_;
+  return true;
+}
+
+const ListRow& ListView::row(int index) const {
+  const int specials = specialRowCount();
+  return index < specials ? specials_[static_cast<size_t>(index)] : rows_[static_cast<size_t>(index - specials)];
+}
+
+int ListView::FindRow(std::u16string_view key, bool keepPosition) {
+  int found = -1;
+  for (int i = 0; i < rowCount() && found < 0; ++i)
+    if (row(i).key == key) found = i;
+  if (found < 0 || keepPosition || !scrolls_) return found;
+  const int rowTop = top_ + offset_ + found * rowHeight_;
+  if (rowTop < viewTop_) offset_ += viewTop_ - rowTop;
+  if (rowTop + rowHeight_ > viewBottom_) offset_ -= rowTop + rowHeight_ - viewBottom_;
+  offset_ = std::clamp(offset_, minOffset_ - overscroll_, 0);
+  return found;
+}
+
+void ListView::Rebuild(bool withPictures) {
+  specials_.clear();
+  if (wantButton_) specials_.push_back(ListRow{std::u16string(kRowButton), {}, {}});
+  if (!allSongsText_.empty()) specials_.push_back(ListRow{std::u16string(kRowAllSongs), allSongsText_, {}});
+  if (shuffleKind_ == 1) specials_.push_back(ListRow{std::u16string(kRowSongShuffle), shuffleText_, {}});
+  if (shuffleKind_ == 2) specials_.push_back(ListRow{std::u16string(kRowAlbumShuffle), shuffleText_, {}});
+  if (!onTheGoText_.empty()) specials_.push_back(ListRow{std::u16string(kRowOnTheGo), onTheGoText_, {}});
+  if (!addAllSongsText_.empty())
+    specials_.push_back(ListRow{std::u16string(kRowAddAllSongs), addAllSongsText_, {}});
+
+  const int count = rowCount();
+  flags_.assign(static_cast<size_t>(count), 0);
+  withPictures_ = withPictures;
+  ringSize_ = std::min(viewHeight_ / rowHeight_ + 2, count);
+  if (static_cast<int>(ring_.size()) < ringSize_) ring_.resize(static_cast<size_t>(ringSize_));
+  for (Slot& slot : ring_) slot.row = -1;
+
+  const int64_t content = int64_t{count} * rowHeight_;
+  indicatorEnabled_ = count >= viewHeight_ / rowHeight_ + 1;
+  thumbLength_ = indicatorEnabled_ && content > 0
+                     ? std::max<int>(rowHeight_ / 2, static_cast<int>(int64_t{viewHeight_} * viewHeight_ / content))
+                     : 0;
+  if (!indicatorEnabled_) indicatorLevel_ = 0;
+  if (content < viewHeight_) {
+    scrolls_ = false;
+    minOffset_ = 0;
+    overscroll_ = 0;
+    offset_ = 0;
+    bouncing_ = false;
+    StopMotion();
+  } else {
+    scrolls_ = true;
+    overscroll_ = viewHeight_ / 4;
+    minOffset_ = static_cast<int>(viewHeight_ - viewHeight_ / 4 - content);
+    offset_ = std::clamp(offset_, minOffset_, 0);
+  }
+  if (currentRow_ >= count) currentRow_ = -1;
+  pressedRow_ = -1;
+}
+
+uint8_t ListView::FlagsOf(int row) const {
+  return row >= 0 && row < static_cast<int>(flags_.size()) ? flags_[static_cast<size_t>(row)] : 0;
+}
+
+void ListView::SetRowFlags(int row, uint8_t flags) {
+  if (row >= 0 && row < static_cast<int>(flags_.size())) flags_[static_cast<size_t>(row)] = flags;
+}
+
+// ---- Motion ----
+
+void ListView::StopMotion() {
+  v_ = 0;
+  n_ = 0;
+}
+
+bool ListView::Moving() const {
+  return (v_ != 0 && n_ != 0) || movedSinceDraw_ || (indicatorEnabled_ && indicatorLevel_ > 0);
+}
+
+// Scrolls the content up by d pixels (down for a negative d). Out of range it bounces: a glide that
+// leaves the range turns back, and a bounce that crosses back over the end stops exactly on it.
+void ListView::ScrollBy(int d) {
+  if (!scrolls_ || d == 0) return;
+  const int old = offset_;
+  const int next = std::clamp(old - d, minOffset_ - overscroll_, overscroll_);
+  movedSinceDraw_ = movedSinceDraw_ || next != old;
+  if (!bouncing_ || fingerDown_) {
+    offset_ = next;
+    if (offset_ >= minOffset_ && offset_ <= 0) {
+      bouncing_ = false;
+    } else {
+      bouncing_ = true;
+      if (!fingerDown_) v_ = -v_;
+    }
+    return;
+  }
+  if (v_ > 0 && old > 0 && next <= 0) {
+    offset_ = 0;
+    bouncing_ = false;
+    StopMotion();
+  } else if (v_ < 0 && old < minOffset_ && next >= minOffset_) {
+    offset_ = minOffset_;
+    bouncing_ = false;
+    StopMotion();
+  } else {
+    offset_ = next;
+  }
+}
+
+bool ListView::Fling(int step) {
+  ScrollBy(step);
+  if (!bouncing_) return true;
+  // Out of range the inertia ends here and the list springs back on its own.
+  v_ = offset_ >= 1 ? offset_ : offset_ - minOffset_;
+  n_ = 1;
+  return false;
+}
+
+void ListView::Tick() {
+  if (fingerDown_ || v_ == 0 || n_ == 0) return;
+  const int step = static_cast<int>(std::trunc(v_ * kListGlideMs / n_));
+  if (step == 0) {
+    // A glide that runs out of speed outside the range still ends on the range's end.
+    if (bouncing_) {
+      offset_ = std::clamp(offset_, minOffset_, 0);
+      movedSinceDraw_ = true;
+      bouncing_ = false;
+    }
+    StopMotion();
+    return;
+  }
+  ScrollBy(step);
+  v_ *= kListGlideDecay;
+}
+
+// ---- The finger ----
+
+int ListView::RowAt(int y) const {
+  if (y < viewTop_ || y >= viewBottom_) return -1;
+  const int inList = y - top_ - offset_;
+  if (inList < 0) return -1;
+  const int index = inList / rowHeight_;
+  return index < rowCount() ? index : -1;
+}
+
+bool ListView::TouchDown(int x, int y, uint32_t now) {
+  if (x >= viewLeft_ && x < width_ - kHeaderStripRightGap && y >= 0 && y < headerHeight_) {
+    bouncing_ = false;
+    if (offset_ < 0 && scrolls_) {
+      offset_ = std::max(offset_, -viewBottom_);
+      v_ = -viewBottom_;
+      n_ = 1;
+    } else {
+      offset_ = 0;
+      StopMotion();
+    }
+    movedSinceDraw_ = true;
+    return true;
+  }
+  if (x < viewLeft_ || x >= viewRight_ || y < viewTop_ || y >= viewBottom_) return false;
+  StopMotion();
+  fingerDown_ = true;
+  downX_ = x;
+  downY_ = y;
+  downTime_ = now;
+  pressedRow_ = -1;
+  pressedButton_ = -1;
+  const int index = RowAt(y);
+  if (index < 0) return true;
+  if (KindOfRowKey(row(index).key) == RowKind::Button && index < specialRowCount()) {
+    pressedButton_ = x < width_ / 2 ? 0 : 1;
+  } else if ((FlagsOf(index) & kRowGreyed) == 0) {
+    pressedRow_ = index;
+  }
+  return true;
+}
+
+void ListView::TouchMove(int x, int y, int delta, int weight) {
+  if (!fingerDown_) return;
+  v_ += delta;
+  n_ += weight;
+  ScrollBy(delta);
+  const bool away = std::abs(x - downX_) > tapSlop_ || std::abs(y - downY_) > tapSlop_ || y < top_;
+  if (away) {
+    pressedRow_ = -1;
+    pressedButton_ = -1;
+  }
+}
+
+bool ListView::TouchUp(int x, int y, uint32_t now, bool slow, std::u16string& key) {
+  if (!fingerDown_) return false;
+  fingerDown_ = false;
+  if (bouncing_) {
+    if (offset_ >= 1) {
+      v_ = offset_;
+      n_ = 1;
+    } else if (offset_ < minOffset_) {
+      v_ = offset_ - minOffset_;
+      n_ = 1;
+    } else {
+      bouncing_ = false;
+    }
+  } else if (slow) {
+    StopMotion();
+  }
+  const bool still = std::abs(x - downX_) <= tapSlop_ && std::abs(y - downY_) <= tapSlop_;
+  const bool held = now - downTime_ > kListTapMinMs;
+  const int pressed = pressedRow_;
+  const int button = pressedButton_;
+  pressedRow_ = -1;
+  pressedButton_ = -1;
+  if (!still || !held) return false;
+  if (pressed >= 0) {
+    key = row(pressed).key;
+    StopMotion();
+    return true;
+  }
+  if (button >= 0 && (x < width_ / 2 ? 0 : 1) == button) {
+    key = std::u16string(kRowButton) + (button == 0 ? u"0" : u"1");
+    return true;
+  }
+  return false;
+}
+
+int ListView::TappedSpecial(std::u16string_view key, uint32_t tick, std::u16string& randomKey) const {
+  if (key == kRowSongShuffle) {
+    randomKey.clear();
+    const int normal = static_cast<int>(rows_.size());
+    if (normal > 0) randomKey = rows_[static_cast<size_t>(tick % static_cast<uint32_t>(normal))].key;
+    return 1;
+  }
+  if (key == kRowAlbumShuffle) return 2;
+  return 0;
+}
+
+// ---- Rendering and drawing ----
+
+int ListView::FirstVisibleRow() const {
+  const int above = viewTop_ - top_ - offset_;
+  return above <= 0 ? 0 : std::min(above / rowHeight_, std::max(rowCount() - 1, 0));
+}
+
+int ListView::textWidthFor(const Slot& slot) const {
+  int width = textWidth_;
+  if (slot.kind == RowKind::Normal) {
+    width -= Width(pictures_.playing) + Width(pictures_.arrow);
+    if (style_ == ListStyle::Pictures) width -= rowHeight_;
+  } else {
+    width -= std::max(Width(pictures_.songShuffle), Width(pictures_.specialIcon)) + textLeft_;
+  }
+  return std::max(width, 1);
+}
+
+void ListView::RenderNormal(TextDrawing& drawing, Slot& slot, const ListRow& row) {
+  int width = textWidthFor(slot);
+  slot.second.MarkEmpty();
+  if (!row.detail.empty() &&
+      RenderTextWithFont(drawing, slot.second, look_.secondFont, look_.grey, row.detail, DT_SINGLELINE, 0,
+                         rowHeight_, 0, look_.background, false, 0)) {
+    width = std::max(width - slot.second.width() - textLeft_, 1);
+  }
+  if (!RenderTextWithFont(drawing, slot.text, look_.rowFont, look_.text, row.text, DT_SINGLELINE | DT_WORD_ELLIPSIS,
+                          width, rowHeight_, 0, look_.background, false, 0)) {
+    slot.text.MarkEmpty();
+  }
+}
+
+void ListView::RenderPictureRow(TextDrawing& drawing, Slot& slot, const ListRow& row) {
+  if (!slot.pictureLoaded) {
+    slot.pictureLoaded = rowPictures_ != nullptr && rowPictures_->LoadRowPicture(row.key, slot.picture);
+  }
+  std::u16string title = row.text;
+  std::u16string artist;
+  slot.textsLoaded = rowPictures_ != nullptr && rowPictures_->LoadRowTexts(row.key, title, artist);
+  if (!slot.textsLoaded || title.empty()) title = row.text;
+  const int width = textWidthFor(slot);
+  const int line = rowHeight_ / 2;
+  if (!RenderTextWithFont(drawing, slot.text, look_.rowFont, look_.text, title, DT_SINGLELINE | DT_WORD_ELLIPSIS,
+                          width, line, 0, look_.background, false, 0)) {
+    slot.text.MarkEmpty();
+  }
+  if (artist.empty() || !RenderTextWithFont(drawing, slot.second, look_.secondFont, look_.grey, artist,
+                                            DT_SINGLELINE | DT_WORD_ELLIPSIS, width, line, 0, look_.background,
+                                            false, 0)) {
+    slot.second.MarkEmpty();
+  }
+}
+
+void ListView::RenderSlot(TextDrawing& drawing, Slot& slot, int index) {
+  const ListRow& listRow = row(index);
+  const bool special = index < specialRowCount();
+  if (slot.row != index) {
+    slot.pictureLoaded = false;
+    slot.textsLoaded = false;
+  }
+  slot.row = index;
+  slot.kind = special ? KindOfRowKey(listRow.key) : RowKind::Normal;
+  ++renderedRows_;
+  if (slot.kind == RowKind::Button) {
+    slot.text.MarkEmpty();
+    return;
+  }
+  if (special) {
+    Font font = look_.rowFont;
+    font.height = look_.rowFont.height * 5 / 4;
+    font.weight = kSpecialFontWeight;
+    slot.second.MarkEmpty();
+    if (!RenderTextWithFont(drawing, slot.text, font, look_.text, listRow.text, DT_SINGLELINE | DT_WORD_ELLIPSIS,
+                            textWidthFor(slot), rowHeight_, 0, look_.background, false, 0)) {
+      slot.text.MarkEmpty();
+    }
+    return;
+  }
+  if (style_ == ListStyle::Pictures && withPictures_) {
+    RenderPictureRow(drawing, slot, listRow);
+  } else {
+    RenderNormal(drawing, slot, listRow);
+  }
+}
+
+void ListView::Cache(TextDrawing& drawing, int first) {
+  const int last = std::min(first + ringSize_, rowCount());
+  for (int r = first; r < last; ++r) {
+    Slot& slot = ring_[static_cast<size_t>(r % ringSize_)];
+    const bool waiting = slot.kind == RowKind::Normal && style_ == ListStyle::Pictures && withPictures_ &&
+                         (!slot.pictureLoaded || !slot.textsLoaded);
+    if (slot.row != r || (retryPictures_ && waiting)) RenderSlot(drawing, slot, r);
+  }
+  retryPictures_ = false;
+}
+
+void ListView::DrawRow(Display& display, const Slot& slot, int index, int y) {
+  const int rotation = display.rotation();
+  const int alpha = (FlagsOf(index) & kRowGreyed) ? kGreyedAlpha : kOpaque;
+  int right = width_ - rightMargin_;
+  auto centred = [&](const Surface& s) { return y + (rowHeight_ - s.height()) / 2; };
+  if (slot.kind == RowKind::Button) {
+    if (pictures_.button && pictures_.button->HasPixels()) {
+      Blit(display, *pictures_.button, (width_ - pictures_.button->width()) / 2, centred(*pictures_.button), 0, 0, 0,
+           0, BLIT_BLEND, kOpaque);
+    }
+    if (pressedButton_ >= 0) {
+      const int x = pressedButton_ == 0 ? 0 : width_ / 2;
+      FillColourRect(display, highlightColour_, x, y, x + width_ / 2, y + rowHeight_, kHighlightAlpha);
+    }
+  } else if (slot.kind != RowKind::Normal) {
+    const Surface* icon = slot.kind == RowKind::SongShuffle    ? pictures_.songShuffle
+                          : slot.kind == RowKind::AlbumShuffle ? pictures_.albumShuffle
+                                                               : pictures_.specialIcon;
+    if (icon && icon->HasPixels()) Blit(display, *icon, right - icon->width(), centred(*icon), 0, 0, 0, 0, BLIT_BLEND, alpha);
+    Blit(display, slot.text, textLeft_, centred(slot.text), 0, 0, 0, 0, BLIT_KEY, alpha);
+  } else if (style_ == ListStyle::Pictures && withPictures_) {
+    const Surface* picture = slot.pictureLoaded ? &slot.picture : pictures_.defaultPicture;
+    if (picture && picture->HasPixels()) {
+      Blit(display, *picture, 0, y + 1, std::min(picture->width(), rowHeight_), std::min(picture->height(), rowHeight_ - 1),
+           0, 0, SRCCOPY, kOpaque);
+    }
+    const int x = rowHeight_ + textLeft_;
+    const int lines = slot.text.height() + slot.second.height();
+    const int top = y + (rowHeight_ - lines) / 2;
+    Blit(display, slot.text, x, top, 0, 0, 0, 0, BLIT_KEY, kOpaque);
+    if (slot.second.HasPixels()) Blit(display, slot.second, x, top + slot.text.height(), 0, 0, 0, 0, BLIT_KEY, kOpaque);
+  } else {
+    if (pictures_.arrow && pictures_.arrow->HasPixels()) {
+      right -= pictures_.arrow->width();
+      if (FlagsOf(index) & kRowArrow)
+        Blit(display, *pictures_.arrow, right, centred(*pictures_.arrow), 0, 0, 0, 0, BLIT_BLEND, alpha);
+    }
+    if (pictures_.playing && pictures_.playing->HasPixels()) {
+      right -= pictures_.playing->width();
+      if (index == currentRow_)
+        Blit(display, *pictures_.playing, right, centred(*pictures_.playing), 0, 0, 0, 0, BLIT_BLEND, kOpaque);
+    }
+    Blit(display, slot.text, textLeft_, centred(slot.text), 0, 0, 0, 0, BLIT_KEY, alpha);
+    if (slot.second.HasPixels())
+      Blit(display, slot.second, right - slot.second.width(), centred(slot.second), 0, 0, 0, 0, BLIT_KEY, alpha);
+  }
+  DrawHLine(display, 0, y + rowHeight_ - 1, width_, separatorColour_, rotation, kOpaque);
+  if (index == pressedRow_) FillColourRect(display, highlightColour_, 0, y, width_, y + rowHeight_, kHighlightAlpha);
+}
+
+void ListView::DrawIndicator(Display& display) {
+  if (!indicatorEnabled_) return;
+  if (movedSinceDraw_) {
+    indicatorLevel_ += kIndicatorStep;
+    if (indicatorLevel_ > kIndicatorSnapAbove) indicatorLevel_ = kIndicatorFull;
+  } else if (indicatorLevel_ > 0) {
+    --indicatorLevel_;
+  }
+  if (indicatorLevel_ <= 0) return;
+  const int64_t content = int64_t{rowCount()} * rowHeight_;
+  const int top = top_ - static_cast<int>(int64_t{offset_} * viewHeight_ / content);
+  FillColourRect(display, indicatorColour_, indicatorLeft_, top, indicatorRight_, top + thumbLength_, indicatorLevel_);
+}
+
+void ListView::Draw(Display& display, TextDrawing& drawing) {
+  if (rowCount() > 0 && ringSize_ > 0) {
+    const int first = FirstVisibleRow();
+    Cache(drawing, first);
+    const int last = std::min(first + ringSize_, rowCount());
+    for (int r = first; r < last; ++r) {
+      const int y = top_ + offset_ + r * rowHeight_;
+      if (y + rowHeight_ <= viewTop_) continue;
+      if (y >= viewBottom_) break;
+      DrawRow(display, ring_[static_cast<size_t>(r % ringSize_)], r, y);
+    }
+  }
+  DrawIndicator(display);
+  movedSinceDraw_ = false;
+}
+
+}  // namespace mivo
