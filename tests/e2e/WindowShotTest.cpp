@@ -132,9 +132,10 @@ TEST(WindowShotTest, WindowShowsWhatTheHeadlessShotHolds) {
   const DecodedPng shot = DecodePng(ReadFile(headless.dir / "shot.png"));
   ASSERT_EQ(shot.width, 480);
   ASSERT_EQ(shot.height, 800);
-  // The status bar over an empty screen: the first signal stub (signal 0) and black below the bar.
+  // The status bar over the Songs list of an empty library: the first signal stub (signal 0) and the
+  // list's white rows below the bar.
   EXPECT_NE(shot.Pixel(2, 22), (std::vector<uint8_t>{0, 0, 0}));
-  EXPECT_EQ(shot.Pixel(240, 400), (std::vector<uint8_t>{0, 0, 0}));
+  EXPECT_EQ(shot.Pixel(240, 400), (std::vector<uint8_t>{255, 255, 255}));
 
   VirtualDisplay display;
   ASSERT_TRUE(display.running());
