@@ -29,6 +29,8 @@ test_packages=(
   xvfb x11-utils imagemagick libtag1-dev gstreamer1.0-plugins-base-apps
   # the installed files' checks
   desktop-file-utils appstream man-db
+  # the encoders that make the FLAC, Ogg Vorbis and Opus tag fixtures (tools/make_flac_ogg_fixtures.sh)
+  flac vorbis-tools opus-tools
 )
 
 case "$purpose" in

@@ -8,14 +8,16 @@
 
 namespace mivo {
 
-AudioRange FindAudioRange(ByteSource& source) {
-  AudioRange range{0, source.Size()};
+uint64_t AudioStartAfterId3v2(ByteSource& source) {
   std::vector<uint8_t> header = source.ReadExactly(0, kId3v2HeaderLength);
-  if (header.size() == kId3v2HeaderLength && HasBytes(header, 0, "ID3", 3)) {
-    uint64_t tagEnd = kId3v2HeaderLength + Syncsafe32(header, 6);
-    if (header[3] == 4 && (header[5] & 0x10) != 0) tagEnd += kId3v2HeaderLength;  // footer
-    if (tagEnd <= range.end) range.begin = tagEnd;
-  }
+  if (header.size() != kId3v2HeaderLength || !HasBytes(header, 0, "ID3", 3)) return 0;
+  uint64_t tagEnd = kId3v2HeaderLength + Syncsafe32(header, 6);
+  if (header[3] == 4 && (header[5] & 0x10) != 0) tagEnd += kId3v2HeaderLength;  // footer
+  return tagEnd <= source.Size() ? tagEnd : 0;
+}
+
+AudioRange FindAudioRange(ByteSource& source) {
+  AudioRange range{AudioStartAfterId3v2(source), source.Size()};
   if (range.Size() >= kId3v1Length) {
     std::vector<uint8_t> trailer = source.ReadExactly(range.end - kId3v1Length, 3);
     if (HasBytes(trailer, 0, "TAG", 3)) range.end -= kId3v1Length;

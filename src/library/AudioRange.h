@@ -13,6 +13,9 @@ struct AudioRange {
   uint64_t Size() const { return end - begin; }
 };
 
+// Where an ID3v2 tag at the start ends (its footer included), when the tag fits the file; else 0.
+uint64_t AudioStartAfterId3v2(ByteSource& source);
+
 // After an ID3v2 tag at the start (when it fits the file) and before an ID3v1 tag at the end.
 AudioRange FindAudioRange(ByteSource& source);
 

@@ -25,12 +25,15 @@ bool EndsWithMpegExtension(std::u16string_view name) {
 
 }  // namespace
 
-bool IsMusicFile(std::u16string_view nameOrPath) {
-  if (EndsWithMpegExtension(nameOrPath)) return true;
-  for (const std::u16string_view extension : {u".wma"sv, u".wav"sv, u".m4a"sv, u".aac"sv, u".3gp"sv}) {
-    if (EndsWith(nameOrPath, extension)) return true;
+bool IsMusicFile(std::u16string_view nameOrPath) { return MusicExtensionLength(nameOrPath) != 0; }
+
+size_t MusicExtensionLength(std::u16string_view nameOrPath) {
+  if (EndsWithMpegExtension(nameOrPath)) return 4;
+  for (const std::u16string_view extension : {u".wma"sv, u".wav"sv, u".m4a"sv, u".aac"sv, u".3gp"sv, u".flac"sv,
+                                              u".ogg"sv, u".oga"sv, u".opus"sv}) {
+    if (EndsWith(nameOrPath, extension)) return extension.size();
   }
-  return false;
+  return 0;
 }
 
 bool IsPlaylistFile(std::u16string_view nameOrPath) {

@@ -1,15 +1,20 @@
 #include "library/TagReader.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 #include "library/AacDecoder.h"
 #include "library/AacStreamReader.h"
 #include "library/ByteSource.h"
+#include "library/FileTypes.h"
+#include "library/FlacReader.h"
 #include "library/Id3v1Reader.h"
 #include "library/Id3v2Reader.h"
 #include "library/MpegAudioScanner.h"
 #include "library/Mp4Reader.h"
+#include "library/OggReader.h"
 #include "library/WavReader.h"
 
 namespace mivo {
@@ -35,6 +40,8 @@ struct TagReader::OpenFile {
   platform::BufferedFile file;
   FileSource source;
   std::optional<WavStream> wav;
+  std::optional<FlacStream> flac;
+  std::optional<OggStream> ogg;
 };
 
 TagReader::TagReader(platform::DeviceFileSystem& fileSystem) : fileSystem_(fileSystem) {}
@@ -45,7 +52,7 @@ bool TagReader::Open(std::u16string_view devicePath) {
   platform::BufferedFile file = fileSystem_.OpenFile(devicePath, "rb");
   if (!file.IsOpen()) return false;
   open_ = std::make_unique<OpenFile>(std::move(file));
-  if (OpenMpeg() || OpenWav() || (HasAacExtension(devicePath) && OpenAac())) {
+  if (OpenFlac() || OpenOgg() || OpenMpeg() || OpenWav() || (HasAacExtension(devicePath) && OpenAac())) {
     path_ = devicePath;
     return true;
   }
@@ -57,6 +64,32 @@ void TagReader::Close() {
   open_.reset();
   path_.clear();
   stream_ = StreamInfo{};
+}
+
+bool TagReader::OpenFlac() {
+  auto flac = ReadFlacStream(open_->source);
+  if (!flac) return false;
+  stream_ = StreamInfo{};
+  stream_.type = StreamType::Flac;
+  stream_.channels = flac->info.channels;
+  stream_.sampleRate = flac->info.sampleRate;
+  stream_.bitrate = flac->bitrate;
+  stream_.length = flac->info.totalSamples;
+  open_->flac = std::move(flac);
+  return true;
+}
+
+bool TagReader::OpenOgg() {
+  auto ogg = ReadOggStream(open_->source);
+  if (!ogg) return false;
+  stream_ = StreamInfo{};
+  stream_.type = StreamType::Ogg;
+  stream_.channels = ogg->channels;
+  stream_.sampleRate = ogg->sampleRate;
+  stream_.bitrate = ogg->bitrate;
+  stream_.length = ogg->sampleCount;
+  open_->ogg = std::move(ogg);
+  return true;
 }
 
 bool TagReader::OpenMpeg() {
@@ -102,21 +135,35 @@ bool TagReader::OpenAac() {
 }
 
 int TagReader::DurationSeconds() const {
+  double seconds = 0;
   switch (stream_.type) {
     case StreamType::Aac:
-      return static_cast<int>(static_cast<double>(stream_.length) * 0.001);
+      seconds = static_cast<double>(stream_.length) * 0.001;
+      break;
     case StreamType::Mpeg:
     case StreamType::Wav:
-      if (stream_.sampleRate == 0) return 0;
-      return static_cast<int>(static_cast<double>(stream_.length) / stream_.sampleRate);
+    case StreamType::Flac:
+    case StreamType::Ogg:
+      if (stream_.sampleRate != 0) seconds = static_cast<double>(stream_.length) / stream_.sampleRate;
+      break;
     case StreamType::None:
       break;
   }
-  return 0;
+  // A damaged header can claim a sample count that no int holds in seconds.
+  return static_cast<int>(std::min(seconds, static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 bool TagReader::ReadTags(TagInfo& info, bool rawPicture, std::u16string_view picturePath) {
   if (!open_) return false;
+  if (open_->flac || open_->ogg) {
+    std::optional<std::vector<uint8_t>> picture;
+    const bool wantPicture = !picturePath.empty();
+    const bool found = open_->flac ? ReadFlacTags(open_->source, *open_->flac, wantPicture, info, picture)
+                                   : ReadOggTags(open_->source, *open_->ogg, wantPicture, info, picture);
+    if (picture) fileSystem_.ReplaceFile(picturePath, *picture);
+    // Some taggers give FLAC files ID3 tags instead of a comment block.
+    if (found || open_->ogg) return found;
+  }
   if (stream_.type == StreamType::Aac && HasFileTypeBox(open_->source)) {
     if (auto metadata = ReadMp4Metadata(open_->source)) {
       info = std::move(*metadata);
@@ -149,7 +196,9 @@ std::u16string SongListTitle(const TagInfo& tags, std::u16string_view path) {
   } else {
     size_t slash = path.rfind(u'\\');
     std::u16string_view name = slash == std::u16string_view::npos ? path : path.substr(slash + 1);
-    title = name.substr(0, name.size() >= 4 ? name.size() - 4 : 0);
+    // The last four characters, or the whole of a longer music extension such as ".flac".
+    const size_t extension = std::max<size_t>(MusicExtensionLength(name), 4);
+    title = name.substr(0, name.size() >= extension ? name.size() - extension : 0);
   }
   if (title.size() > kListTitleCapacity) title.resize(kListTitleCapacity);
   return title;

@@ -14,7 +14,7 @@
 
 namespace mivo {
 
-enum class StreamType : uint8_t { None = 0, Mpeg = 1, Wav = 3, Aac = 4 };
+enum class StreamType : uint8_t { None = 0, Mpeg = 1, Wav = 3, Aac = 4, Flac = 5, Ogg = 6 };
 
 // What the reader learned about the open file's stream.
 struct StreamInfo {
@@ -26,7 +26,8 @@ struct StreamInfo {
   uint32_t bitrate = 0;     // kbit/s
   uint32_t frameLength = 0;
   uint32_t samplesPerFrame = 0;
-  // Total samples for MPEG and WAV; milliseconds for AAC and MP4.
+  // Total samples for MPEG, WAV, FLAC and Ogg (at 48 kHz for Opus, without its pre-skip);
+  // milliseconds for AAC and MP4.
   uint64_t length = 0;
 };
 
@@ -37,16 +38,19 @@ class TagReader {
   TagReader(const TagReader&) = delete;
   TagReader& operator=(const TagReader&) = delete;
 
-  // Closes what was open, then tries MPEG audio, WAV, and (for .mp4, .m4a, .aac and .3gp names)
-  // AAC/MP4. False when the file cannot be read or none of them recognises it.
+  // Closes what was open, then tries FLAC, Ogg (Vorbis, Opus or FLAC), MPEG audio, WAV, and (for
+  // .mp4, .m4a, .aac and .3gp names) AAC/MP4. FLAC and Ogg go first because their marks are
+  // certain, while an MPEG frame pair can turn up by chance in their audio. False when the file
+  // cannot be read or none of them recognises it.
   bool Open(std::u16string_view devicePath);
   void Close();
 
-  // Whole seconds; 0 when nothing is open.
+  // Whole seconds (at most the largest int); 0 when nothing is open.
   int DurationSeconds() const;
-  // Fills the fields the file's tags hold (MP4 metadata, else ID3v2, else ID3v1). With a
-  // `picturePath`, an embedded cover is written there; `rawPicture` writes an unsynchronised JPEG as
-  // stored. False when no tag was found or no file is open.
+  // Fills the fields the file's tags hold (MP4 metadata; the Vorbis comments of FLAC and Ogg;
+  // else ID3v2, else ID3v1; Ogg files have no ID3 tags). With a `picturePath`, an embedded cover is
+  // written there; `rawPicture` writes an unsynchronised JPEG as stored. False when no tag was
+  // found or no file is open.
   bool ReadTags(TagInfo& info, bool rawPicture, std::u16string_view picturePath);
 
   const StreamInfo& Stream() const { return stream_; }
@@ -56,6 +60,8 @@ class TagReader {
  private:
   struct OpenFile;
 
+  bool OpenFlac();
+  bool OpenOgg();
   bool OpenMpeg();
   bool OpenWav();
   bool OpenAac();
@@ -69,7 +75,8 @@ class TagReader {
 };
 
 // The title a song gets in the lists: its tag title, else its file name without the folder and the
-// last four characters (the extension and its dot), at most 259 characters.
+// last four characters (the extension and its dot; all five of ".flac" and ".opus"), at most 259
+// characters.
 std::u16string SongListTitle(const TagInfo& tags, std::u16string_view path);
 
 }  // namespace mivo

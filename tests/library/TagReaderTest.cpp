@@ -49,6 +49,14 @@ const DurationCase kDurations[] = {
     {"tagged.m4a", StreamType::Aac, 3.200000},
     {"tagged.3gp", StreamType::Aac, 3.200000},
     {"plain.3gp", StreamType::Aac, 3.200000},
+    {"tagged.flac", StreamType::Flac, 2.300000},
+    {"id3v2.flac", StreamType::Flac, 61.500000},
+    {"hires.flac", StreamType::Flac, 5.250000},
+    {"ogg_flac.oga", StreamType::Ogg, 1.700000},
+    {"tagged.ogg", StreamType::Ogg, 2.300000},
+    {"long.ogg", StreamType::Ogg, 40.200000},
+    {"tagged.opus", StreamType::Ogg, 2.306500},
+    {"ffmpeg.opus", StreamType::Ogg, 12.406500},
 };
 
 class FixtureDuration : public ::testing::TestWithParam<DurationCase> {};
@@ -128,6 +136,14 @@ const TagCase kTags[] = {
     {"id3v1.mp3", u"Version One Title", u"Version One Artist", u"Version One Album", 5, 1999},
     {"tagged.m4a", u"M4A Title", u"M4A Artist", u"M4A Album", 4, 2004},
     {"tagged.3gp", u"3GP Title", u"3GP Artist", u"", 2, 0},
+    // The Vorbis comments of FLAC, Ogg FLAC, Vorbis and Opus files; the titles with a character
+    // beyond U+FFFF must come out whole. The FLAC after an ID3v2 tag takes its own comment's title.
+    {"tagged.flac", u"Tone \U0001D11E Clef", u"FLAC Artist", u"FLAC Album", 3, 2011},
+    {"id3v2.flac", u"FLAC After ID3", u"", u"", 0, 0},
+    {"ogg_flac.oga", u"Ogg FLAC Title", u"", u"", 9, 0},
+    {"tagged.ogg", u"Tone \U0001D11E Clef", u"Vorbis Artist", u"Vorbis Album", 3, 1999},
+    {"tagged.opus", u"Song \U0001F3B5 \u00e9", u"Opus Artist", u"Opus Album", 5, 2020},
+    {"ffmpeg.opus", u"FFmpeg Opus", u"", u"", 2, 0},
 };
 
 class FixtureTags : public ::testing::TestWithParam<TagCase> {};
@@ -148,14 +164,42 @@ TEST_P(FixtureTags, ReadsTheTexts) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureTags, ::testing::ValuesIn(kTags), FileCaseName);
 
-TEST(TagReader, M4aCommentAndGenre) {
-  FixtureDevice device;
-  TagReader reader(device.FileSystem());
-  ASSERT_TRUE(reader.Open(device.AddFixture("tagged.m4a")));
-  TagInfo tags;
-  ASSERT_TRUE(reader.ReadTags(tags, false, u""));
-  EXPECT_EQ(tags.comment, u"M4A Comment");
-  EXPECT_EQ(tags.genre, u"Jazz");
+TEST(TagReader, CommentAndGenre) {
+  struct Case {
+    const char* file;
+    const char16_t* comment;
+    const char16_t* genre;
+  };
+  for (const Case& c : {Case{"tagged.m4a", u"M4A Comment", u"Jazz"}, Case{"tagged.flac", u"FLAC Comment", u"Ambient"},
+                        Case{"tagged.ogg", u"Vorbis Comment", u"Chamber"}, Case{"tagged.opus", u"", u"Drone"}}) {
+    SCOPED_TRACE(c.file);
+    FixtureDevice device;
+    TagReader reader(device.FileSystem());
+    ASSERT_TRUE(reader.Open(device.AddFixture(c.file)));
+    TagInfo tags;
+    ASSERT_TRUE(reader.ReadTags(tags, false, u""));
+    EXPECT_EQ(tags.comment, c.comment);
+    EXPECT_EQ(tags.genre, c.genre);
+  }
+}
+
+TEST(TagReader, StreamParametersOfFlacAndOggFixtures) {
+  struct Case {
+    const char* file;
+    uint32_t sampleRate;
+    int channels;
+  };
+  // Opus always decodes at 48 kHz, whatever rate the encoder was given (8 kHz for tagged.opus).
+  for (const Case& c : {Case{"hires.flac", 96000, 2}, Case{"tagged.flac", 8000, 1}, Case{"ogg_flac.oga", 8000, 1},
+                        Case{"long.ogg", 44100, 2}, Case{"tagged.opus", 48000, 1}, Case{"ffmpeg.opus", 48000, 2}}) {
+    SCOPED_TRACE(c.file);
+    FixtureDevice device;
+    TagReader reader(device.FileSystem());
+    ASSERT_TRUE(reader.Open(device.AddFixture(c.file)));
+    EXPECT_EQ(reader.Stream().sampleRate, c.sampleRate);
+    EXPECT_EQ(reader.Stream().channels, c.channels);
+    EXPECT_GT(reader.Stream().bitrate, 0u);
+  }
 }
 
 struct PictureCase {
@@ -169,6 +213,11 @@ const PictureCase kPictures[] = {
     {"id3v23.mp3", false, "cover.png"},
     {"id3v24.mp3", false, "cover.jpg"},
     {"id3v23_unsync_jpeg.mp3", false, "cover.jpg"},
+    // The front cover wins over the back cover before it; a lone picture of another kind is taken.
+    {"tagged.flac", false, "cover.jpg"},
+    {"id3v2.flac", false, "cover.png"},
+    {"tagged.ogg", false, "cover.jpg"},
+    {"tagged.opus", false, "cover.jpg"},
 };
 
 class FixturePicture : public ::testing::TestWithParam<PictureCase> {};
@@ -245,6 +294,11 @@ TEST(SongListTitle, FallsBackToTheNameWithoutExtensionAndCuts) {
   EXPECT_EQ(SongListTitle(tags, u"ab"), u"");
   std::u16string longName(300, u'x');
   EXPECT_EQ(SongListTitle(tags, u"\\M\\" + longName + u".mp3").size(), 259u);
+  // Five-character music extensions go whole; other names lose their last four characters.
+  EXPECT_EQ(SongListTitle(tags, u"\\M\\Track 02.FLAC"), u"Track 02");
+  EXPECT_EQ(SongListTitle(tags, u"\\M\\Track 03.opus"), u"Track 03");
+  EXPECT_EQ(SongListTitle(tags, u"\\M\\Track 04.ogg"), u"Track 04");
+  EXPECT_EQ(SongListTitle(tags, u"\\M\\Track 05.abcde"), u"Track 05.a");
   tags.title = u"Tagged";
   EXPECT_EQ(SongListTitle(tags, u"\\Music\\a.mp3"), u"Tagged");
 }
