@@ -45,6 +45,7 @@ uint64_t OggPage::Granule() const {
   return uint64_t{LittleEndian32(bytes, 6)} | (uint64_t{LittleEndian32(bytes, 10)} << 32);
 }
 uint32_t OggPage::Serial() const { return LittleEndian32(bytes, 14); }
+uint32_t OggPage::Sequence() const { return LittleEndian32(bytes, 18); }
 std::span<const uint8_t> OggPage::Lacing() const {
   return std::span(bytes).subspan(kOggPageHeader, bytes[kSegmentCountAt]);
 }
@@ -73,7 +74,10 @@ bool OggPacketReader::LoadPage() {
     next_ = page_->End();
     segment_ = 0;
     bodyAt_ = 0;
-    if (page_->Serial() == serial_) return true;
+    if (page_->Serial() != serial_) continue;
+    const bool inStep = !sequence_ || page_->Sequence() == *sequence_ + 1;
+    sequence_ = page_->Sequence();
+    return inStep;
   }
   page_.reset();
   return false;

@@ -25,6 +25,7 @@ struct OggPage {
   bool BeginsStream() const { return (Flags() & 0x02) != 0; }
   uint64_t Granule() const;
   uint32_t Serial() const;
+  uint32_t Sequence() const;
   std::span<const uint8_t> Lacing() const;
   std::span<const uint8_t> Body() const;
   uint64_t End() const { return offset + bytes.size(); }
@@ -38,7 +39,8 @@ uint32_t OggChecksum(std::span<const uint8_t> bytes);
 std::optional<OggPage> ReadOggPage(ByteSource& source, uint64_t offset);
 
 // The packets of one logical stream, in order, from the page at `offset` on: pages of other
-// streams are stepped over, packets that run across pages are joined.
+// streams are stepped over, packets that run across pages are joined. A gap in the stream's page
+// numbers ends the reading, since the packets after it are not the ones they seem to be.
 class OggPacketReader {
  public:
   OggPacketReader(ByteSource& source, uint32_t serial, uint64_t offset) : source_(source), serial_(serial), next_(offset) {}
@@ -55,6 +57,7 @@ class OggPacketReader {
   uint32_t serial_;
   uint64_t next_;  // offset of the next page to load
   std::optional<OggPage> page_;
+  std::optional<uint32_t> sequence_;  // of the last page of the stream loaded
   size_t segment_ = 0;  // next lacing value of page_
   size_t bodyAt_ = 0;   // where that segment starts in page_'s body
 };

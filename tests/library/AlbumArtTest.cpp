@@ -91,6 +91,32 @@ TEST_F(CacheAlbumArtTest, EmbeddedPictureBecomesFolderJpgOnceAndIsUsedFromThenOn
   EXPECT_GT(CentreColour(again.thumbnail).r, 200);
 }
 
+// The front covers inside FLAC, Ogg Vorbis and Opus files (a PICTURE block and base64 comments,
+// the Vorbis one spread over several pages) become "folder.jpg" as an APIC frame does.
+TEST_F(CacheAlbumArtTest, FlacAndOggFrontCoversBecomeFolderJpg) {
+  const std::string cover = test::ReadFile(test::FixturePath("cover.jpg"));  // red
+  struct Case {
+    const char* fixture;
+    const char* folder;  // below "Music"
+    const char16_t* devicePath;
+    const char* album;
+    const char* artist;
+  };
+  for (const Case& c : {Case{"tagged.flac", "F", u"\\Music\\F", "FLAC Album", "FLAC Artist"},
+                        Case{"tagged.ogg", "V", u"\\Music\\V", "Vorbis Album", "Vorbis Artist"},
+                        Case{"tagged.opus", "O", u"\\Music\\O", "Opus Album", "Opus Artist"}}) {
+    SCOPED_TRACE(c.fixture);
+    const std::string folder = std::string("Music/") + c.folder;
+    Put(folder + "/01 " + c.fixture, test::ReadFile(test::FixturePath(c.fixture)));
+    auto context = Context(kAlbumArtWorkerPictureFile);
+    Album album = AlbumOf(c.devicePath);
+    CacheAlbumArt(context, album, record0);
+    EXPECT_EQ(Utf8({album.title, album.artist}), (std::vector<std::string>{c.album, c.artist}));
+    EXPECT_EQ(Get(folder + "/folder.jpg"), cover);
+    EXPECT_GT(CentreColour(album.thumbnail).r, 200);
+  }
+}
+
 TEST_F(CacheAlbumArtTest, FolderJpgWinsOverCoverJpg) {
   Put("Music/A/folder.jpg", SolidJpeg(kBlue));
   Put("Music/A/cover.jpg", SolidJpeg(kRed));

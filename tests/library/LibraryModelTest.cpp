@@ -18,7 +18,7 @@ struct FileTypeCase {
   bool playlist;
 };
 
-TEST(FileTypesTest, TellMusicAndPlaylistsByTheLastFourCharacters) {
+TEST(FileTypesTest, TellMusicAndPlaylistsByTheirExtension) {
   const FileTypeCase cases[] = {
       {u"a.mp2", true, false},        {u"a.MP3", true, false},       {u"a.Mp2", true, false},
       {u"a.mp4", true, false},        {u"a.WMA", true, false},       {u"a.wav", true, false},
@@ -29,12 +29,21 @@ TEST(FileTypesTest, TellMusicAndPlaylistsByTheLastFourCharacters) {
       {u"a.PLS", false, true},        {u"a.Asx", false, true},       {u"a.m3u8", false, false},
       {u"", false, false},            {u"a.\u212Aac", false, false},  // Kelvin sign folds to k, not ASCII
       {u"a.\u0130sx", false, false},
+      {u"a.flac", true, false},       {u"a.FLAC", true, false},      {u"a.Ogg", true, false},
+      {u"a.oga", true, false},        {u"a.OPUS", true, false},      {u".flac", true, false},
+      {u"a.flac ", false, false},     {u"a.fla", false, false},      {u"a_flac", false, false},
+      {u"a.ogv", false, false},       {u"a.opu", false, false},      {u"a.og", false, false},
   };
   for (const FileTypeCase& c : cases) {
     SCOPED_TRACE(platform::text::ToUtf8(c.name));
     EXPECT_EQ(IsMusicFile(c.name), c.music);
     EXPECT_EQ(IsPlaylistFile(c.name), c.playlist);
   }
+  EXPECT_EQ(MusicExtensionLength(u"\\A\\b.Flac"), 5u);
+  EXPECT_EQ(MusicExtensionLength(u"b.opus"), 5u);
+  EXPECT_EQ(MusicExtensionLength(u"b.oga"), 4u);
+  EXPECT_EQ(MusicExtensionLength(u"b.mp3"), 4u);
+  EXPECT_EQ(MusicExtensionLength(u"b.m3u"), 0u);
 }
 
 TEST(PathHelpersTest, TakePathsApart) {

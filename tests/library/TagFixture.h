@@ -77,6 +77,53 @@ inline Bytes Id3Text(uint8_t encoding, const Bytes& encoded) {
   return content;
 }
 
+// FLAC's STREAMINFO block content.
+inline Bytes FlacStreamInfo(uint32_t rate, int channels, int bits, uint64_t samples) {
+  Bytes info = Concat({BigEndian(4096, 2), BigEndian(4096, 2), BigEndian(0, 3), BigEndian(0, 3)});
+  info.push_back(static_cast<uint8_t>(rate >> 12));
+  info.push_back(static_cast<uint8_t>(rate >> 4));
+  info.push_back(static_cast<uint8_t>(((rate & 0x0F) << 4) | ((channels - 1) << 1) | ((bits - 1) >> 4)));
+  info.push_back(static_cast<uint8_t>((((bits - 1) & 0x0F) << 4) | ((samples >> 32) & 0x0F)));
+  Append(info, BigEndian(samples & 0xFFFFFFFF, 4));
+  Append(info, Bytes(16, 0xAB));  // MD5
+  return info;
+}
+
+// A Vorbis comment list: the vendor string, the field count (the real one unless given), the fields.
+inline Bytes VorbisCommentList(const std::vector<std::string>& fields, int64_t count = -1) {
+  Bytes list = LittleEndian(6, 4);
+  Append(list, "vendor");
+  Append(list, LittleEndian(count < 0 ? fields.size() : static_cast<uint64_t>(count), 4));
+  for (const std::string& field : fields) {
+    Append(list, LittleEndian(field.size(), 4));
+    Append(list, field);
+  }
+  return list;
+}
+
+// The FLAC picture structure: a PICTURE block's content, or base64-encoded a METADATA_BLOCK_PICTURE
+// comment.
+inline Bytes FlacPictureStructure(uint32_t type, std::string_view mime, std::string_view data) {
+  Bytes structure = Concat({BigEndian(type, 4), BigEndian(mime.size(), 4), ToBytes(mime), BigEndian(5, 4),
+                            ToBytes("Cover"), BigEndian(16, 4), BigEndian(16, 4), BigEndian(24, 4), BigEndian(0, 4),
+                            BigEndian(data.size(), 4)});
+  Append(structure, data);
+  return structure;
+}
+
+inline std::string Base64(const Bytes& bytes) {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t group = uint32_t{bytes[i]} << 16;
+    if (i + 1 < bytes.size()) group |= uint32_t{bytes[i + 1]} << 8;
+    if (i + 2 < bytes.size()) group |= bytes[i + 2];
+    for (size_t k = 0; k < 4; ++k)
+      text += i + k <= bytes.size() ? kAlphabet[(group >> (18 - 6 * k)) & 63] : '=';
+  }
+  return text;
+}
+
 inline std::filesystem::path FixturePath(std::string_view name) {
   return std::filesystem::path(MIVO_SOURCE_DIR) / "tests" / "fixtures" / "tags" / name;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "TagFixture.h"
 
@@ -118,6 +119,44 @@ TEST(TagReader, AacIsOnlyTriedForItsExtensions) {
   EXPECT_FALSE(reader.Open(FixtureDevice::DevicePath("renamed.dat")));
   device.AddFile("RENAMED.M4A", test::ReadFixture("adts.aac"));
   EXPECT_TRUE(reader.Open(FixtureDevice::DevicePath("RENAMED.M4A")));
+}
+
+// FLAC and Ogg files are known by their content, whatever their name says.
+TEST(TagReader, FlacAndOggAreKnownByTheirContent) {
+  FixtureDevice device;
+  TagReader reader(device.FileSystem());
+  device.AddFile("flac.mp3", test::ReadFixture("tagged.flac"));
+  ASSERT_TRUE(reader.Open(FixtureDevice::DevicePath("flac.mp3")));
+  EXPECT_EQ(reader.Stream().type, StreamType::Flac);
+  device.AddFile("opus.dat", test::ReadFixture("tagged.opus"));
+  ASSERT_TRUE(reader.Open(FixtureDevice::DevicePath("opus.dat")));
+  EXPECT_EQ(reader.Stream().type, StreamType::Ogg);
+}
+
+// Some taggers give FLAC files an ID3v2 tag and no comment block; the ID3 texts are used then.
+TEST(TagReader, FlacWithoutCommentBlockFallsBackToItsId3Tag) {
+  Bytes v2 = test::Id3Tag(3, test::Id3Frame(3, "TIT2", test::Id3Text(0, test::ToBytes("From ID3"))));
+  Bytes streamInfo = test::FlacStreamInfo(44100, 2, 16, 441000);
+  Bytes flac = test::Concat({test::ToBytes("fLaC"), {0x80, 0, 0, 34}, streamInfo, {0xFF, 0xF8, 0, 0}});
+  FixtureDevice device;
+  auto path = device.AddFile("id3only.flac", test::Concat({v2, flac}));
+  TagReader reader(device.FileSystem());
+  ASSERT_TRUE(reader.Open(path));
+  EXPECT_EQ(reader.Stream().type, StreamType::Flac);
+  EXPECT_EQ(reader.DurationSeconds(), 10);
+  TagInfo tags;
+  ASSERT_TRUE(reader.ReadTags(tags, false, u""));
+  EXPECT_EQ(tags.title, u"From ID3");
+}
+
+// A header that claims more seconds than an int holds gives the largest int, not an overflow.
+TEST(TagReader, AnAbsurdLengthIsClampedToTheLargestDuration) {
+  Bytes streamInfo = test::FlacStreamInfo(1, 1, 16, 0xFFFFFFFFFull);
+  FixtureDevice device;
+  auto path = device.AddFile("long.flac", test::Concat({test::ToBytes("fLaC"), {0x80, 0, 0, 34}, streamInfo}));
+  TagReader reader(device.FileSystem());
+  ASSERT_TRUE(reader.Open(path));
+  EXPECT_EQ(reader.DurationSeconds(), std::numeric_limits<int>::max());
 }
 
 struct TagCase {
