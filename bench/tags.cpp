@@ -1,5 +1,7 @@
 // The tag reader against TagLib (FileRef with fast audio properties) on a corpus of a few hundred
 // files of each type, reading the same fields: duration, title, artist, album, year and track.
+// FLAC and Ogg files get their audio repeated to a realistic size, so that the start and the end
+// of a file (where both readers look) lie apart as in real files.
 // Both read every file of a type in the same run, with the files in the page cache (warm) and
 // after asking the kernel to drop them (cold). Prints per type the time per file of each, their
 // ratio, and the largest difference between the two durations.
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -30,11 +33,51 @@ namespace fs = std::filesystem;
 
 constexpr int kCopies = 300;
 
+// Where the audio of a FLAC or Ogg file begins: after the metadata blocks, or at the first page
+// with a granule position beyond the headers'. The whole file when it cannot be told.
+size_t FlacAudioStart(const std::string& bytes) {
+  size_t at = 0;
+  if (bytes.compare(0, 3, "ID3") == 0 && bytes.size() >= 10)
+    at = 10 + ((bytes[6] & 0x7F) << 21 | (bytes[7] & 0x7F) << 14 | (bytes[8] & 0x7F) << 7 | (bytes[9] & 0x7F));
+  at = at + 4 <= bytes.size() && bytes.compare(at, 4, "fLaC") == 0 ? at + 4 : bytes.size();
+  while (at + 4 <= bytes.size()) {
+    const auto* header = reinterpret_cast<const uint8_t*>(bytes.data() + at);
+    at += 4 + ((size_t{header[1]} << 16) | (size_t{header[2]} << 8) | header[3]);
+    if (header[0] & 0x80) return std::min(at, bytes.size());
+  }
+  return bytes.size();
+}
+size_t OggAudioStart(const std::string& bytes) {
+  size_t at = 0;
+  while (at + 27 <= bytes.size() && bytes.compare(at, 4, "OggS") == 0) {
+    const auto* page = reinterpret_cast<const uint8_t*>(bytes.data() + at);
+    int64_t granule = 0;
+    std::memcpy(&granule, page + 6, 8);
+    if (granule != 0 && granule != -1) return at;
+    size_t length = 27 + page[26];
+    for (int i = 0; i < page[26]; ++i) length += page[27 + i];
+    at += length;
+  }
+  return bytes.size();
+}
+
+// The audio repeated (whole pages or frames, the last page last) to about `kGrownSize` bytes.
+constexpr size_t kGrownSize = 256 * 1024;
+std::string Grown(const std::string& bytes, size_t audioStart) {
+  const std::string audio = bytes.substr(audioStart);
+  std::string grown = bytes.substr(0, audioStart);
+  while (!audio.empty() && grown.size() < kGrownSize) grown += audio;
+  return grown;
+}
+std::string GrowFlac(const std::string& bytes) { return Grown(bytes, FlacAudioStart(bytes)); }
+std::string GrowOgg(const std::string& bytes) { return Grown(bytes, OggAudioStart(bytes)); }
+
 struct FileType {
   const char* name;
   std::vector<const char*> fixtures;  // copies cycle through these
   const char* extension;
   int audioRepeats;  // a constant-bitrate MP3's frames are repeated to reach a realistic size
+  std::string (*grow)(const std::string&) = nullptr;
 };
 
 const std::vector<FileType> kTypes = {
@@ -46,6 +89,10 @@ const std::vector<FileType> kTypes = {
     {"m4a", {"tagged.m4a"}, ".m4a", 0},
     {"3gp", {"tagged.3gp", "plain.3gp"}, ".3gp", 0},
     {"wma", {"song.wma"}, ".wma", 0},
+    {"flac", {"tagged.flac", "id3v2.flac", "hires.flac"}, ".flac", 0, GrowFlac},
+    {"vorbis", {"tagged.ogg", "long.ogg"}, ".ogg", 0, GrowOgg},
+    {"opus", {"tagged.opus", "ffmpeg.opus"}, ".opus", 0, GrowOgg},
+    {"ogg-flac", {"ogg_flac.oga"}, ".oga", 0, GrowOgg},
 };
 
 std::string ReadHostFile(const fs::path& path) {
@@ -75,6 +122,7 @@ fs::path MakeCorpus() {
           tagEnd = 10 + ((bytes[6] & 0x7F) << 21 | (bytes[7] & 0x7F) << 14 | (bytes[8] & 0x7F) << 7 | (bytes[9] & 0x7F));
         bytes = bytes.substr(0, tagEnd) + audio + v1;
       }
+      if (type.grow) bytes = type.grow(bytes);
       std::ofstream(root / type.name / ("song " + std::to_string(i) + type.extension), std::ios::binary) << bytes;
     }
   }
