@@ -59,6 +59,7 @@ bool Identify(Bytes packet, OggStream& stream) {
     stream.codec = OggCodec::Flac;
     stream.channels = info->channels;
     stream.sampleRate = info->sampleRate;
+    stream.sampleCount = info->totalSamples;
   } else {
     return false;
   }
@@ -120,9 +121,12 @@ std::optional<OggStream> ReadOggStream(ByteSource& source) {
   if (!first) return std::nullopt;
   stream.serial = first->Serial();
   stream.firstPage = first->offset;
-  if (auto last = FindLastOggPage(source, stream.serial, first->End())) {
-    uint64_t granule = last->Granule();
-    stream.sampleCount = granule > stream.preSkip ? granule - stream.preSkip : 0;
+  // Ogg FLAC's header usually knows the length; the last granule position is needed otherwise.
+  if (stream.sampleCount == 0) {
+    if (auto last = FindLastOggPage(source, stream.serial, first->End())) {
+      uint64_t granule = last->Granule();
+      stream.sampleCount = granule > stream.preSkip ? granule - stream.preSkip : 0;
+    }
   }
   if (stream.bitrate == 0) stream.bitrate = BitrateFromBytes(source.Size() - first->End(), stream);
   return stream;

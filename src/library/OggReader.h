@@ -1,6 +1,7 @@
 // Ogg files with Vorbis, Opus or FLAC audio: the first audio stream's identification header, its
 // comment header (which may run over several pages) with the embedded pictures, and the duration
-// from the granule position of the stream's last page.
+// from the granule position of the stream's last page (for Ogg FLAC, from its STREAMINFO when that
+// knows the length).
 #pragma once
 
 #include <cstdint>

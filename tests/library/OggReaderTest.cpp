@@ -100,9 +100,9 @@ Bytes OpusHead(uint8_t channels, uint16_t preSkip, uint32_t inputRate, uint8_t v
 Bytes OpusTags(const std::vector<std::string>& fields) {
   return Concat({ToBytes("OpusTags"), test::VorbisCommentList(fields)});
 }
-Bytes OggFlacId(uint32_t rate, int channels) {
+Bytes OggFlacId(uint32_t rate, int channels, uint64_t samples = 0) {
   return Concat({ToBytes("\x7F" "FLAC"), {1, 0}, BigEndian(1, 2), ToBytes("fLaC"), {0, 0, 0, 34},
-                 test::FlacStreamInfo(rate, channels, 16, 0)});
+                 test::FlacStreamInfo(rate, channels, 16, samples)});
 }
 // A FLAC metadata block as an Ogg FLAC header packet.
 Bytes FlacBlockPacket(uint8_t type, const Bytes& content, bool last) {
@@ -149,6 +149,9 @@ TEST(OggReader, IdentifiesTheCodecAndTakesTheLengthFromTheLastGranule) {
        2, 0, 0},
       {"ogg flac", Stream(3, OggFlacId(8000, 1), {FlacBlockPacket(4, test::VorbisCommentList({}), true)}, {16000}),
        OggCodec::Flac, 8000, 1, 16000, 0},
+      // Its STREAMINFO's sample count, when it has one, wins over the last granule position.
+      {"ogg flac knowing its length", Stream(3, OggFlacId(8000, 1, 24000), {}, {16000}), OggCodec::Flac, 8000, 1,
+       24000, 0},
       {"no audio pages", Stream(7, VorbisId(22050, 1, 0), {vorbisTags}, {}), OggCodec::Vorbis, 22050, 1, 0, 0},
   };
   for (const IdCase& c : cases) {
@@ -292,6 +295,31 @@ TEST_F(OggTags, TheCommentHeaderIsJoinedAcrossPagesWithTheFrontCover) {
   EXPECT_EQ(std::string(picture->begin(), picture->end()), std::string(3000, 'F'));
 }
 
+// Numbers the pages from `first` on and sets their checksums again.
+void Renumber(std::vector<Bytes>& pages, uint32_t first) {
+  for (Bytes& page : pages) {
+    for (int i = 0; i < 4; ++i) page[18 + i] = static_cast<uint8_t>(first >> (8 * i));
+    std::fill(page.begin() + 22, page.begin() + 26, 0);
+    const uint32_t crc = Crc(page);
+    for (int i = 0; i < 4; ++i) page[22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+    ++first;
+  }
+}
+
+TEST_F(OggTags, PagesWithoutSegmentsInsideThePacketAreSteppedOver) {
+  std::vector<Bytes> pages = commentPages;
+  pages.insert(pages.begin() + 3, Page(kContinued, kNoGranule, 5, 0, {}, {}));
+  pages.insert(pages.begin(), Page(0, 0, 5, 0, {}, {}));
+  Renumber(pages, 1);
+  audio = AudioPage(5, 44100, 40, kEnds, static_cast<uint32_t>(1 + pages.size()));
+  TagInfo info;
+  std::optional<std::vector<uint8_t>> picture;
+  ASSERT_TRUE(ReadTags(File(pages), info, picture));
+  EXPECT_EQ(info.title, u"Over many pages");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->size(), 3000u);
+}
+
 TEST_F(OggTags, AMissingOrDamagedPageLosesTheComment) {
   std::vector<Bytes> missing = commentPages;
   missing.erase(missing.begin() + 4);
@@ -346,9 +374,11 @@ TEST(OggReader, OggFlacPicturesAreHeaderPacketsOfTheirOwn) {
 
 TEST(OggPages, ChecksumMatchesTheFormatsDefinition) {
   Bytes page = AudioPage(1, 2, 600);
-  EXPECT_EQ(OggChecksum(Bytes{}), 0u);
   page[22] = page[23] = page[24] = page[25] = 0;
-  EXPECT_EQ(OggChecksum(page), Crc(page));
+  for (size_t length : {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{27}, size_t{100}, page.size()}) {
+    const Bytes part(page.begin(), page.begin() + static_cast<std::ptrdiff_t>(length));
+    EXPECT_EQ(OggChecksum(part), Crc(part)) << length;
+  }
 }
 
 }  // namespace
