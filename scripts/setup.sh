@@ -30,7 +30,7 @@ test_packages=(
   # the installed files' checks
   desktop-file-utils appstream man-db
   # the encoders that make the FLAC, Ogg Vorbis and Opus tag fixtures (tools/make_flac_ogg_fixtures.sh)
-  flac vorbis-tools opus-tools
+  flac vorbis-tools opus-tools ffmpeg sox
 )
 
 case "$purpose" in

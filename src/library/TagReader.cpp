@@ -32,6 +32,17 @@ bool HasAacExtension(std::u16string_view path) {
   return ext == u".MP4" || ext == u".M4A" || ext == u".AAC" || ext == u".3GP";
 }
 
+// A stream whose length is counted in samples; the MPEG fields stay empty.
+StreamInfo SampledStream(StreamType type, int channels, uint32_t sampleRate, uint32_t bitrate, uint64_t samples) {
+  StreamInfo stream;
+  stream.type = type;
+  stream.channels = channels;
+  stream.sampleRate = sampleRate;
+  stream.bitrate = bitrate;
+  stream.length = samples;
+  return stream;
+}
+
 }  // namespace
 
 // The open file and the state that the stream type keeps while it is open.
@@ -69,12 +80,8 @@ void TagReader::Close() {
 bool TagReader::OpenFlac() {
   auto flac = ReadFlacStream(open_->source);
   if (!flac) return false;
-  stream_ = StreamInfo{};
-  stream_.type = StreamType::Flac;
-  stream_.channels = flac->info.channels;
-  stream_.sampleRate = flac->info.sampleRate;
-  stream_.bitrate = flac->bitrate;
-  stream_.length = flac->info.totalSamples;
+  stream_ = SampledStream(StreamType::Flac, flac->info.channels, flac->info.sampleRate, flac->bitrate,
+                          flac->info.totalSamples);
   open_->flac = std::move(flac);
   return true;
 }
@@ -82,12 +89,7 @@ bool TagReader::OpenFlac() {
 bool TagReader::OpenOgg() {
   auto ogg = ReadOggStream(open_->source);
   if (!ogg) return false;
-  stream_ = StreamInfo{};
-  stream_.type = StreamType::Ogg;
-  stream_.channels = ogg->channels;
-  stream_.sampleRate = ogg->sampleRate;
-  stream_.bitrate = ogg->bitrate;
-  stream_.length = ogg->sampleCount;
+  stream_ = SampledStream(StreamType::Ogg, ogg->channels, ogg->sampleRate, ogg->bitrate, ogg->sampleCount);
   open_->ogg = std::move(ogg);
   return true;
 }
@@ -107,12 +109,7 @@ bool TagReader::OpenMpeg() {
 bool TagReader::OpenWav() {
   auto wav = ReadWavStream(open_->source, compressionManager_);
   if (!wav) return false;
-  stream_ = StreamInfo{};
-  stream_.type = StreamType::Wav;
-  stream_.channels = wav->channels;
-  stream_.sampleRate = wav->sampleRate;
-  stream_.bitrate = wav->bitrate;
-  stream_.length = wav->sampleCount;
+  stream_ = SampledStream(StreamType::Wav, wav->channels, wav->sampleRate, wav->bitrate, wav->sampleCount);
   open_->wav = std::move(wav);
   return true;
 }

@@ -42,6 +42,15 @@ std::optional<FlacStream> Read(const Bytes& bytes) {
   return ReadFlacStream(source);
 }
 
+// ReadFlacTags on a file in memory; nullopt when the file is not taken for FLAC.
+std::optional<bool> ReadTags(const Bytes& bytes, bool wantPicture, TagInfo& info,
+                             std::optional<std::vector<uint8_t>>& picture) {
+  MemorySource source(bytes);
+  auto stream = ReadFlacStream(source);
+  if (!stream) return std::nullopt;
+  return ReadFlacTags(source, *stream, wantPicture, info, picture);
+}
+
 TEST(FlacReader, ReadsTheStreamInfoFields) {
   auto stream = Read(Flac({Block(0, StreamInfo(96000, 6, 24, 0x900000001ull), true)}));
   ASSERT_TRUE(stream);
@@ -142,32 +151,25 @@ TEST(FlacReader, TakesTheFirstFrontCoverElseTheFirstPicture) {
     Bytes blocks = PlainStreamInfo();
     for (const Bytes& picture : c.blocks) Append(blocks, Block(kPicture, picture));
     Append(blocks, Block(kComment, test::VorbisCommentList(c.comment), true));
-    Bytes bytes = Flac(blocks);
-    MemorySource source(bytes);
-    auto stream = ReadFlacStream(source);
-    ASSERT_TRUE(stream);
     TagInfo info;
     std::optional<std::vector<uint8_t>> picture;
-    ASSERT_TRUE(ReadFlacTags(source, *stream, true, info, picture));
+    ASSERT_EQ(ReadTags(Flac(blocks), true, info, picture), true);
     ASSERT_EQ(picture.has_value(), c.chosen.has_value());
     if (picture) {
       EXPECT_EQ(std::string(picture->begin(), picture->end()), *c.chosen);
     }
 
     std::optional<std::vector<uint8_t>> unwanted;
-    ASSERT_TRUE(ReadFlacTags(source, *stream, false, info, unwanted));
+    ASSERT_EQ(ReadTags(Flac(blocks), false, info, unwanted), true);
     EXPECT_FALSE(unwanted);
   }
 }
 
 TEST(FlacReader, WithoutCommentBlockThereAreNoTagsButThePictureIsTaken) {
   Bytes bytes = Flac({PlainStreamInfo(), Block(kPicture, test::FlacPictureStructure(3, "image/png", "png"), true)});
-  MemorySource source(bytes);
-  auto stream = ReadFlacStream(source);
-  ASSERT_TRUE(stream);
   TagInfo info;
   std::optional<std::vector<uint8_t>> picture;
-  EXPECT_FALSE(ReadFlacTags(source, *stream, true, info, picture));
+  EXPECT_EQ(ReadTags(bytes, true, info, picture), false);
   ASSERT_TRUE(picture);
   EXPECT_EQ(std::string(picture->begin(), picture->end()), "png");
 }

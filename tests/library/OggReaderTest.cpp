@@ -126,6 +126,15 @@ std::optional<OggStream> Read(const Bytes& bytes) {
   return ReadOggStream(source);
 }
 
+// ReadOggTags on a file in memory; nullopt when the file is not taken for Ogg.
+std::optional<bool> ReadTags(const Bytes& bytes, bool wantPicture, TagInfo& info,
+                             std::optional<std::vector<uint8_t>>& picture) {
+  MemorySource source(bytes);
+  auto stream = ReadOggStream(source);
+  if (!stream) return std::nullopt;
+  return ReadOggTags(source, *stream, wantPicture, info, picture);
+}
+
 struct IdCase {
   const char* name;
   Bytes file;
@@ -270,13 +279,6 @@ class OggTags : public ::testing::Test {
   }
   Bytes File(const std::vector<Bytes>& pages) const { return Concat({header, Join(pages), audio}); }
 
-  bool ReadTags(const Bytes& file, TagInfo& info, std::optional<std::vector<uint8_t>>& picture) {
-    MemorySource source(file);
-    auto stream = ReadOggStream(source);
-    if (!stream) return false;
-    return ReadOggTags(source, *stream, true, info, picture);
-  }
-
   Bytes header;
   std::vector<Bytes> commentPages;
   Bytes audio;
@@ -288,7 +290,7 @@ TEST_F(OggTags, TheCommentHeaderIsJoinedAcrossPagesWithTheFrontCover) {
   pages.insert(pages.begin() + 3, AudioPage(77, 1));  // another stream's page in between
   TagInfo info;
   std::optional<std::vector<uint8_t>> picture;
-  ASSERT_TRUE(ReadTags(File(pages), info, picture));
+  ASSERT_EQ(ReadTags(File(pages), true, info, picture), true);
   EXPECT_EQ(info.title, u"Over many pages");
   EXPECT_EQ(info.artist, u"Someone");
   ASSERT_TRUE(picture);
@@ -314,7 +316,7 @@ TEST_F(OggTags, PagesWithoutSegmentsInsideThePacketAreSteppedOver) {
   audio = AudioPage(5, 44100, 40, kEnds, static_cast<uint32_t>(1 + pages.size()));
   TagInfo info;
   std::optional<std::vector<uint8_t>> picture;
-  ASSERT_TRUE(ReadTags(File(pages), info, picture));
+  ASSERT_EQ(ReadTags(File(pages), true, info, picture), true);
   EXPECT_EQ(info.title, u"Over many pages");
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->size(), 3000u);
@@ -328,7 +330,7 @@ TEST_F(OggTags, AMissingOrDamagedPageLosesTheComment) {
   for (const auto& pages : {missing, damaged}) {
     TagInfo info;
     std::optional<std::vector<uint8_t>> picture;
-    EXPECT_FALSE(ReadTags(File(pages), info, picture));
+    EXPECT_EQ(ReadTags(File(pages), true, info, picture), false);
     EXPECT_EQ(info.title, u"");
     EXPECT_FALSE(picture);
   }
@@ -336,21 +338,15 @@ TEST_F(OggTags, AMissingOrDamagedPageLosesTheComment) {
 
 TEST(OggReader, OpusTagsAndTheWrongCommentHeader) {
   Bytes opus = Stream(9, OpusHead(2, 0, 48000), {OpusTags({"title=Opus", "TRACKNUMBER=4/9"})}, {48000});
-  MemorySource source(opus);
-  auto stream = ReadOggStream(source);
-  ASSERT_TRUE(stream);
   TagInfo info;
   std::optional<std::vector<uint8_t>> picture;
-  ASSERT_TRUE(ReadOggTags(source, *stream, false, info, picture));
+  ASSERT_EQ(ReadTags(opus, false, info, picture), true);
   EXPECT_EQ(info.title, u"Opus");
   EXPECT_EQ(info.track, 4);
 
   // A Vorbis stream whose second packet is Opus's comment header has no readable comment.
   Bytes mixed = Stream(7, VorbisId(44100, 2, 0), {OpusTags({"TITLE=x"})}, {100});
-  MemorySource mixedSource(mixed);
-  auto vorbis = ReadOggStream(mixedSource);
-  ASSERT_TRUE(vorbis);
-  EXPECT_FALSE(ReadOggTags(mixedSource, *vorbis, false, info, picture));
+  EXPECT_EQ(ReadTags(mixed, false, info, picture), false);
 }
 
 TEST(OggReader, OggFlacPicturesAreHeaderPacketsOfTheirOwn) {
@@ -360,13 +356,9 @@ TEST(OggReader, OggFlacPicturesAreHeaderPacketsOfTheirOwn) {
                        FlacBlockPacket(6, FlacPictureStructure(4, "image/png", "back"), false),
                        FlacBlockPacket(6, FlacPictureStructure(3, "image/jpeg", "front"), true)},
                       {44100});
-  // An audio packet after the last header block is never taken for a picture.
-  MemorySource source(file);
-  auto stream = ReadOggStream(source);
-  ASSERT_TRUE(stream);
   TagInfo info;
   std::optional<std::vector<uint8_t>> picture;
-  ASSERT_TRUE(ReadOggTags(source, *stream, true, info, picture));
+  ASSERT_EQ(ReadTags(file, true, info, picture), true);
   EXPECT_EQ(info.title, u"Ogg FLAC");
   ASSERT_TRUE(picture);
   EXPECT_EQ(std::string(picture->begin(), picture->end()), "front");
