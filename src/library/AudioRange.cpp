@@ -1,5 +1,8 @@
 #include "library/AudioRange.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "library/ByteOrder.h"
@@ -14,6 +17,13 @@ uint64_t AudioStartAfterId3v2(ByteSource& source) {
   uint64_t tagEnd = kId3v2HeaderLength + Syncsafe32(header, 6);
   if (header[3] == 4 && (header[5] & 0x10) != 0) tagEnd += kId3v2HeaderLength;  // footer
   return tagEnd <= source.Size() ? tagEnd : 0;
+}
+
+uint32_t KilobitsPerSecond(uint64_t audioBytes, uint64_t samples, uint32_t sampleRate) {
+  if (samples == 0 || sampleRate == 0) return 0;
+  const double seconds = static_cast<double>(samples) / sampleRate;
+  const double kilobits = static_cast<double>(audioBytes) * 8 / seconds / 1000;
+  return static_cast<uint32_t>(std::lround(std::min(kilobits, double{std::numeric_limits<uint32_t>::max()})));
 }
 
 AudioRange FindAudioRange(ByteSource& source) {

@@ -1,7 +1,5 @@
 #include "library/FlacReader.h"
 
-#include <cmath>
-
 #include "library/AudioRange.h"
 #include "library/ByteOrder.h"
 #include "library/FlacPicture.h"
@@ -26,12 +24,6 @@ std::optional<uint64_t> FindMarker(ByteSource& source) {
   uint64_t afterTag = AudioStartAfterId3v2(source);
   if (afterTag != 0 && isMarker(afterTag)) return afterTag;
   return std::nullopt;
-}
-
-uint32_t Bitrate(const FlacStream& stream, uint64_t fileSize) {
-  if (stream.info.totalSamples == 0 || fileSize <= stream.audioStart) return 0;
-  double seconds = static_cast<double>(stream.info.totalSamples) / stream.info.sampleRate;
-  return static_cast<uint32_t>(std::lround(static_cast<double>(fileSize - stream.audioStart) * 8 / seconds / 1000));
 }
 
 }  // namespace
@@ -77,7 +69,7 @@ std::optional<FlacStream> ReadFlacStream(ByteSource& source) {
   }
   if (stream.info.sampleRate == 0) return std::nullopt;
   stream.audioStart = at;
-  stream.bitrate = Bitrate(stream, size);
+  stream.bitrate = KilobitsPerSecond(size - at, stream.info.totalSamples, stream.info.sampleRate);
   return stream;
 }
 

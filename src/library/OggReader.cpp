@@ -1,8 +1,8 @@
 #include "library/OggReader.h"
 
-#include <cmath>
 #include <span>
 
+#include "library/AudioRange.h"
 #include "library/ByteOrder.h"
 #include "library/FlacPicture.h"
 #include "library/FlacReader.h"
@@ -38,6 +38,8 @@ std::optional<Bytes> FirstPacket(const OggPage& page) {
   return std::nullopt;
 }
 
+// Fills `stream` from an identification header; false (with `stream` half filled) for any other
+// packet.
 bool Identify(Bytes packet, OggStream& stream) {
   if (packet.size() >= kVorbisIdLength && HasBytes(packet, 0, "\x01vorbis", 7) && LittleEndian32(packet, 7) == 0 &&
       (packet[29] & 1) != 0) {
@@ -96,12 +98,6 @@ void OfferFlacPictures(OggPacketReader& packets, Bytes commentPacket, CoverChoic
   }
 }
 
-uint32_t BitrateFromBytes(uint64_t audioBytes, const OggStream& stream) {
-  if (stream.sampleCount == 0) return 0;
-  double seconds = static_cast<double>(stream.sampleCount) / stream.sampleRate;
-  return static_cast<uint32_t>(std::lround(static_cast<double>(audioBytes) * 8 / seconds / 1000));
-}
-
 }  // namespace
 
 std::optional<OggStream> ReadOggStream(ByteSource& source) {
@@ -112,7 +108,9 @@ std::optional<OggStream> ReadOggStream(ByteSource& source) {
     auto page = ReadOggPage(source, at);
     if (!page || !page->BeginsStream()) return std::nullopt;
     auto packet = FirstPacket(*page);
-    if (packet && Identify(*packet, stream)) {
+    OggStream candidate;
+    if (packet && Identify(*packet, candidate)) {
+      stream = candidate;
       first = std::move(page);
       break;
     }
@@ -128,7 +126,8 @@ std::optional<OggStream> ReadOggStream(ByteSource& source) {
       stream.sampleCount = granule > stream.preSkip ? granule - stream.preSkip : 0;
     }
   }
-  if (stream.bitrate == 0) stream.bitrate = BitrateFromBytes(source.Size() - first->End(), stream);
+  if (stream.bitrate == 0)
+    stream.bitrate = KilobitsPerSecond(source.Size() - first->End(), stream.sampleCount, stream.sampleRate);
   return stream;
 }
 
