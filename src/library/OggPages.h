@@ -43,7 +43,8 @@ std::optional<OggPage> ReadOggPage(ByteSource& source, uint64_t offset);
 // numbers ends the reading, since the packets after it are not the ones they seem to be.
 class OggPacketReader {
  public:
-  OggPacketReader(ByteSource& source, uint32_t serial, uint64_t offset) : source_(source), serial_(serial), next_(offset) {}
+  OggPacketReader(ByteSource& source, uint32_t serial, uint64_t offset)
+      : source_(source), serial_(serial), next_(offset) {}
 
   // The next whole packet; nullopt at the end of the stream, at a damaged or missing page, or
   // when the packet would grow beyond `maxBytes`.

@@ -1,6 +1,7 @@
-// A library of a FLAC, an Ogg Vorbis and an Opus album: the program lists the three albums and plays
+// A library of a FLAC, an Ogg Vorbis and an Opus album: the program lists the three albums, plays
 // every song through to its end with the GStreamer engine (into the simulated device's silent,
-// clocked sink), following the play steps in its debug log.
+// clocked sink), following the play steps in its debug log, and keeps each song's embedded front
+// cover as its album's "folder.jpg".
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +29,10 @@ constexpr Song kSongs[] = {
     {"tagged.opus", "Opus Album\\01 Song.opus"},
     {"tagged.ogg", "Vorbis Album\\01 Tone.ogg"},
 };
+
+std::string Fixture(const char* name) {
+  return test::ReadFile(std::filesystem::path(MIVO_SOURCE_DIR) / "tests/fixtures/tags" / name);
+}
 
 std::string DevicePath(const Song& song) { return std::string("\\My Documents\\My Music\\") + song.path; }
 
@@ -76,7 +81,7 @@ TEST(FlacOggLibrary, ListsTheThreeAlbumsAndPlaysEverySongWithGStreamer) {
   for (const Song& song : kSongs) {
     std::string relative = song.path;
     std::replace(relative.begin(), relative.end(), '\\', '/');
-    test::WriteFile(music / relative, test::ReadFile(std::filesystem::path(MIVO_SOURCE_DIR) / "tests/fixtures/tags" / song.fixture));
+    test::WriteFile(music / relative, Fixture(song.fixture));
   }
 
   const test::ProcessResult listed = device.RunScript("dump\nquit\n");
@@ -120,6 +125,14 @@ TEST(FlacOggLibrary, ListsTheThreeAlbumsAndPlaysEverySongWithGStreamer) {
   for (const Song& song : kSongs) expected.push_back(DevicePath(song));
   EXPECT_EQ(played, expected);
   for (const LogLine& line : log) EXPECT_FALSE(line.message.starts_with("player:")) << line.message;
+
+  // Each song's front cover was taken from its tags when it started and kept beside it.
+  const std::string cover = Fixture("cover.jpg");
+  for (const Song& song : kSongs) {
+    std::string folder = song.path;
+    folder.resize(folder.find('\\'));
+    EXPECT_EQ(test::ReadFile(music / folder / "folder.jpg"), cover) << folder;
+  }
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ TEST(FlacReader, TheWalkEndsAtTheLastBlockOrAtABlockThatRunsPastTheFile) {
   EXPECT_FALSE(lastFirst->comment);
   EXPECT_EQ(lastFirst->audioStart, 42u);
 
-  auto walked = Read(Flac({PlainStreamInfo(), Block(kPadding, Bytes(100, 0)), Block(kComment, test::VorbisCommentList({}), true)}));
+  auto walked = Read(
+      Flac({PlainStreamInfo(), Block(kPadding, Bytes(100, 0)), Block(kComment, test::VorbisCommentList({}), true)}));
   ASSERT_TRUE(walked);
   ASSERT_TRUE(walked->comment);
   EXPECT_EQ(walked->comment->offset, 42u + 104 + 4);
@@ -136,12 +137,14 @@ struct PictureCase {
 
 TEST(FlacReader, TakesTheFirstFrontCoverElseTheFirstPicture) {
   using test::FlacPictureStructure;
-  const std::string inComment = "METADATA_BLOCK_PICTURE=" + test::Base64(FlacPictureStructure(3, "image/jpeg", "comment"));
+  const std::string inComment =
+      "METADATA_BLOCK_PICTURE=" + test::Base64(FlacPictureStructure(3, "image/jpeg", "comment"));
+  const Bytes back = FlacPictureStructure(4, "image/png", "back");
   const PictureCase cases[] = {
-      {"front after back", {FlacPictureStructure(4, "image/png", "back"), FlacPictureStructure(3, "image/jpeg", "front")}, {}, "front"},
-      {"no front cover", {FlacPictureStructure(0, "image/png", "other"), FlacPictureStructure(4, "image/png", "back")}, {}, "other"},
+      {"front after back", {back, FlacPictureStructure(3, "image/jpeg", "front")}, {}, "front"},
+      {"no front cover", {FlacPictureStructure(0, "image/png", "other"), back}, {}, "other"},
       {"two front covers", {FlacPictureStructure(3, "", "one"), FlacPictureStructure(3, "", "two")}, {}, "one"},
-      {"a link is no picture", {FlacPictureStructure(3, "-->", "http://x/y.jpg"), FlacPictureStructure(4, "", "back")}, {}, "back"},
+      {"a link is no picture", {FlacPictureStructure(3, "-->", "http://x/y.jpg"), back}, {}, "back"},
       {"empty picture", {FlacPictureStructure(3, "image/jpeg", "")}, {}, std::nullopt},
       {"front cover in the comment", {FlacPictureStructure(4, "", "back")}, {inComment}, "comment"},
       {"no pictures", {}, {"TITLE=x"}, std::nullopt},

@@ -33,7 +33,8 @@ uint32_t Crc(const Bytes& bytes) {
   return crc;
 }
 
-Bytes Page(uint8_t flags, uint64_t granule, uint32_t serial, uint32_t sequence, const Bytes& lacing, const Bytes& body) {
+Bytes Page(uint8_t flags, uint64_t granule, uint32_t serial, uint32_t sequence, const Bytes& lacing,
+           const Bytes& body) {
   Bytes page = Concat({ToBytes("OggS"), {0, flags}, LittleEndian(granule, 8), LittleEndian(serial, 4),
                        LittleEndian(sequence, 4), Bytes(4, 0), {static_cast<uint8_t>(lacing.size())}, lacing, body});
   const uint32_t crc = Crc(page);
@@ -95,7 +96,8 @@ Bytes VorbisTags(const std::vector<std::string>& fields) {
   return Concat({ToBytes("\x03vorbis"), test::VorbisCommentList(fields), {1}});
 }
 Bytes OpusHead(uint8_t channels, uint16_t preSkip, uint32_t inputRate, uint8_t version = 1) {
-  return Concat({ToBytes("OpusHead"), {version, channels}, LittleEndian(preSkip, 2), LittleEndian(inputRate, 4), {0, 0, 0}});
+  return Concat(
+      {ToBytes("OpusHead"), {version, channels}, LittleEndian(preSkip, 2), LittleEndian(inputRate, 4), {0, 0, 0}});
 }
 Bytes OpusTags(const std::vector<std::string>& fields) {
   return Concat({ToBytes("OpusTags"), test::VorbisCommentList(fields)});
@@ -249,7 +251,8 @@ TEST(OggReader, FindsTheLastPageBackwardsPastWhatIsNoUsablePage) {
   };
   const Case cases[] = {
       {"junk longer than a block after it", Concat({AudioPage(7, 16000, 40, kEnds), Bytes(20000, 0x4F)}), 16000},
-      {"a capture pattern in the junk", Concat({AudioPage(7, 16000, 40, kEnds), fakePage, Bytes(9000, 1), fakePage}), 16000},
+      {"a capture pattern in the junk",
+       Concat({AudioPage(7, 16000, 40, kEnds), fakePage, Bytes(9000, 1), fakePage}), 16000},
       {"a damaged last page", Concat({AudioPage(7, 16000), damagedLast}), 16000},
       {"a last page on which no packet ends", Concat({AudioPage(7, 16000), AudioPage(7, kNoGranule)}), 16000},
       // The last page starts more than a block before the end of the file.

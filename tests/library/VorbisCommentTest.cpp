@@ -67,8 +67,10 @@ TEST(VorbisComment, WithoutVendorStringOrCountThereIsNoList) {
 }
 
 TEST(VorbisComment, OffersThePicturesToTheCoverChoice) {
-  const std::string back = "METADATA_BLOCK_PICTURE=" + test::Base64(test::FlacPictureStructure(4, "image/png", "back"));
-  const std::string front = "metadata_block_picture=" + test::Base64(test::FlacPictureStructure(3, "image/jpeg", "front"));
+  const std::string back =
+      "METADATA_BLOCK_PICTURE=" + test::Base64(test::FlacPictureStructure(4, "image/png", "back"));
+  const std::string front =
+      "metadata_block_picture=" + test::Base64(test::FlacPictureStructure(3, "image/jpeg", "front"));
   const std::string broken = "METADATA_BLOCK_PICTURE=AAAAAw==";  // a front cover's type, nothing more
   struct Case {
     std::vector<std::string> fields;
