@@ -1,6 +1,8 @@
 // Command line, wiring and the message loop.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -9,7 +11,6 @@
 #include "platform/DebugLog.h"
 #include "common/Product.h"
 #include "app/ScenarioScript.h"
-#include "platform/BufferedFile.h"
 #include "platform/Device.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
@@ -19,9 +20,12 @@ namespace {
 using namespace mivo;
 using platform::text::FromUtf8;
 
-int PostToRunningProgram(const PostRequest& post) {
+// With a device folder, the program running on that device; otherwise the one of this machine.
+int PostToRunningProgram(const PostRequest& post, const std::optional<std::string>& deviceFolder) {
   platform::ManualClock clock;
-  platform::WindowSystem windows(clock);
+  platform::WindowSystemOptions options;
+  if (deviceFolder) options.endpointFolder = platform::DeviceEndpointFolder(*deviceFolder);
+  platform::WindowSystem windows(clock, options);
   platform::WindowHandle target = windows.FindWindow(FromUtf8(post.className), FromUtf8(post.title));
   if (!target) {
     std::fprintf(stderr, "mivo: no window \"%s\" \"%s\" is running\n", post.className.c_str(), post.title.c_str());
@@ -30,10 +34,13 @@ int PostToRunningProgram(const PostRequest& post) {
   return windows.PostMessage(target, post.message, post.wParam, post.lParam) ? 0 : 1;
 }
 
+// Read as a stream, so that a scenario may also come through a pipe ("--script <(...)").
 std::optional<std::vector<ScenarioCommand>> ReadScenario(const std::string& file) {
-  platform::BufferedFile script = platform::BufferedFile::Open(file, "rb");
-  std::optional<std::string> text = script ? script.ReadToEnd() : std::nullopt;
-  if (!text) {
+  std::error_code error;
+  std::ifstream script(file, std::ios::binary);
+  std::optional<std::string> text;
+  if (script && !std::filesystem::is_directory(file, error)) text.emplace(std::istreambuf_iterator<char>(script), std::istreambuf_iterator<char>());
+  if (!text || script.bad()) {
     std::fprintf(stderr, "mivo: cannot read scenario %s\n", file.c_str());
     return std::nullopt;
   }
@@ -92,10 +99,12 @@ int RunPlayer(const CommandLine& line) {
   }
   if (line.dpiGiven) options.dotsPerInch = line.dotsPerInch;
   std::string error;
-  auto device = platform::Device::Create(options, error);
+  platform::DeviceFailure failure = platform::DeviceFailure::None;
+  auto device = platform::Device::Create(options, error, &failure);
   if (!device) {
     std::fprintf(stderr, "mivo: %s\n", error.c_str());
-    return 1;
+    // A screen device.ini cannot have is refused as the same value on the command line is.
+    return failure == platform::DeviceFailure::Properties ? 2 : 1;
   }
   LogSession log(*device);
   application.serverPath = ServerPath(*device);
@@ -120,6 +129,6 @@ int main(int argc, char** argv) {
     std::printf("%s\n", std::string(mivo::kProductBannerUtf8).c_str());
     return 0;
   }
-  if (line.post) return PostToRunningProgram(*line.post);
+  if (line.post) return PostToRunningProgram(*line.post, line.deviceFolder);
   return RunPlayer(line);
 }

@@ -2,6 +2,7 @@
 // rule, the main window, and the message loop or a scenario.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -15,6 +16,10 @@ namespace mivo {
 
 // 0x80004005: what the process returns when its window cannot be created.
 inline constexpr int kExitWindowFailed = static_cast<int>(0x80004005u);
+// How long after SIGTERM, SIGINT or SIGHUP the program may take to close before its watchdog ends it.
+inline constexpr std::chrono::seconds kCloseAfterSignalLimit{5};
+// What it returns when start-up failed (after its message), or when a scenario could not run.
+inline constexpr int kExitStartFailed = 1;
 
 struct ApplicationOptions {
   RegistrationSwitch registration = RegistrationSwitch::None;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
+
+#include "platform/DeviceProperties.h"
 
 namespace mivo {
 
@@ -27,28 +30,64 @@ bool ParseScreen(const std::string& text, int& width, int& height) {
   if (x == std::string::npos) return false;
   auto w = ParseNumber(text.substr(0, x));
   auto h = ParseNumber(text.substr(x + 1));
-  if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192) return false;
+  auto fits = [](const std::optional<int64_t>& side) {
+    return side && *side >= platform::kMinScreenSide && *side <= platform::kMaxScreenSide;
+  };
+  if (!fits(w) || !fits(h)) return false;
   width = static_cast<int>(*w);
   height = static_cast<int>(*h);
   return true;
 }
 
-}  // namespace
+// A number as written: its sign and its size, so that a range check sees what was meant before any
+// conversion could wrap it.
+struct WrittenNumber {
+  bool negative = false;
+  uint64_t magnitude = 0;
+};
 
-std::optional<int64_t> ParseNumber(const std::string& text) {
+std::optional<WrittenNumber> ParseWrittenNumber(const std::string& text) {
   std::string_view s = text;
-  bool negative = !s.empty() && s.front() == '-';
-  if (negative) s.remove_prefix(1);
+  WrittenNumber number;
+  number.negative = !s.empty() && s.front() == '-';
+  if (number.negative) s.remove_prefix(1);
   int base = 10;
   if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
     s.remove_prefix(2);
     base = 16;
   }
-  uint64_t value = 0;
-  auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value, base);
+  auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), number.magnitude, base);
   if (s.empty() || error != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  int64_t signedValue = static_cast<int64_t>(value);
-  return negative ? -signedValue : signedValue;
+  return number;
+}
+
+constexpr uint64_t kInt64Limit = uint64_t{1} << 63;  // the magnitude of the most negative int64
+
+// The message of --post is 32 bits, its first parameter an unsigned and its second a signed 64-bit
+// number; a value outside its range is refused rather than cut to another message.
+std::optional<std::string> ReadPostNumbers(const std::vector<std::string>& words, PostRequest& post) {
+  auto message = ParseWrittenNumber(words[0]);
+  if (!message || message->negative || message->magnitude > 0xFFFFFFFFu)
+    return "--post: MSG must be a number from 0 to 0xFFFFFFFF, not " + words[0];
+  auto wParam = ParseWrittenNumber(words[1]);
+  if (!wParam || wParam->negative || wParam->magnitude > std::numeric_limits<uintptr_t>::max())
+    return "--post: WPARAM must be a number from 0 to 0xFFFFFFFFFFFFFFFF, not " + words[1];
+  auto lParam = ParseNumber(words[2]);
+  if (!lParam)
+    return "--post: LPARAM must be a number from -0x8000000000000000 to 0x7FFFFFFFFFFFFFFF, not " + words[2];
+  post.message = static_cast<uint32_t>(message->magnitude);
+  post.wParam = static_cast<uintptr_t>(wParam->magnitude);
+  post.lParam = static_cast<intptr_t>(*lParam);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int64_t> ParseNumber(const std::string& text) {
+  auto number = ParseWrittenNumber(text);
+  if (!number || number->magnitude > (number->negative ? kInt64Limit : kInt64Limit - 1)) return std::nullopt;
+  // Negated in unsigned arithmetic: the most negative value has no positive counterpart.
+  return static_cast<int64_t>(number->negative ? 0 - number->magnitude : number->magnitude);
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -76,24 +115,23 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
       if (a == "--engine") line.engine = *value;
     } else if (a == "--screen") {
       auto value = next();
-      if (!value || !ParseScreen(*value, line.screenWidth, line.screenHeight)) return fail("--screen needs WxH");
+      if (!value || !ParseScreen(*value, line.screenWidth, line.screenHeight))
+        return fail("--screen needs WxH, each side a number from " + std::to_string(platform::kMinScreenSide) + " to " +
+                    std::to_string(platform::kMaxScreenSide));
       line.screenGiven = true;
     } else if (a == "--dpi") {
       auto value = next();
       auto number = value ? ParseNumber(*value) : std::nullopt;
-      if (!number || *number < 24 || *number > 1200) return fail("--dpi needs a number");
+      if (!number || *number < platform::kMinDotsPerInch || *number > platform::kMaxDotsPerInch)
+        return fail("--dpi needs a number from " + std::to_string(platform::kMinDotsPerInch) + " to " +
+                    std::to_string(platform::kMaxDotsPerInch));
       line.dotsPerInch = static_cast<int>(*number);
       line.dpiGiven = true;
     } else if (a == "--post") {
       if (i + 5 >= arguments.size()) return fail("--post needs CLASS TITLE MSG WPARAM LPARAM");
       PostRequest post{arguments[i + 1], arguments[i + 2]};
-      auto message = ParseNumber(arguments[i + 3]);
-      auto wParam = ParseNumber(arguments[i + 4]);
-      auto lParam = ParseNumber(arguments[i + 5]);
-      if (!message || !wParam || !lParam) return fail("--post needs numbers for MSG WPARAM LPARAM");
-      post.message = static_cast<uint32_t>(*message);
-      post.wParam = static_cast<uintptr_t>(*wParam);
-      post.lParam = static_cast<intptr_t>(*lParam);
+      if (auto wrong = ReadPostNumbers({arguments[i + 3], arguments[i + 4], arguments[i + 5]}, post))
+        return fail(*wrong);
       line.post = post;
       i += 5;
     } else if (!a.empty() && a[0] == '-') {
@@ -116,7 +154,8 @@ std::string UsageText() {
          "  --script FILE        run a scenario against the program (see README)\n"
          "  --engine NAME        player engine: gstreamer or scripted\n"
          "  --post CLASS TITLE MSG WPARAM LPARAM\n"
-         "                       post a message to a running program's window and exit\n"
+         "                       post a message to a running program's window (with --device,\n"
+         "                       to the program on that device) and exit\n"
          "  -RegServer, -UnregServer\n"
          "                       register or remove the automation object and exit\n"
          "  --help, --version\n";

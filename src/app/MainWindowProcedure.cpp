@@ -94,12 +94,21 @@ bool IsRunningOnlyMessage(uint32_t message) {
 
 }  // namespace
 
+platform::OutsideMessages MainWindowOutsideMessages() {
+  return platform::OutsideMessages{{platform::WM_NULL, platform::WM_NULL},
+                                   {platform::WM_CLOSE, platform::WM_CLOSE},
+                                   {platform::WM_SETTINGCHANGE, platform::WM_SETTINGCHANGE},
+                                   {platform::WM_COMMAND, platform::WM_COMMAND},
+                                   {kFirstStatusNotice, kLastStatusNotice}};
+}
+
 intptr_t MainWindowProcedure(AppState& app, ShellHost& host, WindowHandle window, uint32_t message,
                              uintptr_t wParam, intptr_t lParam) {
   platform::WindowSystem& windows = app.device.Windows();
   switch (message) {
     case platform::WM_CREATE:
-      return OnCreate(app, host, window);
+      // Start-up runs once: a second one would replace the workers' events under running workers.
+      return app.process.mainWindow ? 0 : OnCreate(app, host, window);
     case platform::WM_CLOSE:
     case platform::WM_DESTROY:
       CloseApplication(app, host);

@@ -1,5 +1,8 @@
 #include "app/ScenarioRunner.h"
 
+#include <chrono>
+#include <thread>
+
 #include "app/AppState.h"
 #include "app/StateDump.h"
 
@@ -65,6 +68,9 @@ bool ScenarioRunner::Execute(const ScenarioCommand& command) {
     case ScenarioVerb::Dump:
       std::fprintf(out_, "%s\n", StateDumpLine(app_).c_str());
       std::fflush(out_);
+      return true;
+    case ScenarioVerb::Stall:
+      std::this_thread::sleep_for(std::chrono::milliseconds(command.first));
       return true;
     case ScenarioVerb::Quit:
       Quit();

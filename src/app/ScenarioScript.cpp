@@ -19,6 +19,7 @@ constexpr VerbShape kVerbs[] = {
     {"wait", ScenarioVerb::Wait, 1},       {"press", ScenarioVerb::Press, 2},   {"move", ScenarioVerb::Move, 2},
     {"release", ScenarioVerb::Release, 2}, {"tap", ScenarioVerb::Tap, 2},       {"post", ScenarioVerb::Post, 3},
     {"command", ScenarioVerb::Command, 1}, {"dump", ScenarioVerb::Dump, 0},     {"quit", ScenarioVerb::Quit, 0},
+    {"stall", ScenarioVerb::Stall, 1},
 };
 
 std::vector<std::string> Words(std::string_view line) {
@@ -55,8 +56,9 @@ std::optional<std::string> ParseLine(const std::vector<std::string>& words, Scen
     if (!number) return "not a number: " + words[first + static_cast<size_t>(i)];
     *targets[i] = *number;
   }
-  if (command.verb == ScenarioVerb::Wait && (command.first < 0 || command.first > UINT32_MAX))
-    return "wait needs a time in milliseconds";
+  if ((command.verb == ScenarioVerb::Wait || command.verb == ScenarioVerb::Stall) &&
+      (command.first < 0 || command.first > UINT32_MAX))
+    return word + " needs a time in milliseconds";
   return std::nullopt;
 }
 

@@ -1,6 +1,8 @@
 // A scenario: one command a line, run against the program by `--script FILE`.
 //   wait MS | press X Y | move X Y | release X Y | tap X Y | key down VK | key up VK |
-//   post MSG WPARAM LPARAM | command ID | shot FILE.png | dump | quit
+//   post MSG WPARAM LPARAM | command ID | shot FILE.png | dump | stall MS | quit
+// `stall` keeps the main thread busy for MS milliseconds of real time, answering nothing: how a
+// program that hangs looks from outside (signals, other programs).
 // Numbers are decimal or 0x hexadecimal. Blank lines and lines starting with '#' are skipped.
 #pragma once
 
@@ -11,7 +13,7 @@
 
 namespace mivo {
 
-enum class ScenarioVerb { Wait, Press, Move, Release, Tap, KeyDown, KeyUp, Post, Command, Shot, Dump, Quit };
+enum class ScenarioVerb { Wait, Press, Move, Release, Tap, KeyDown, KeyUp, Post, Command, Shot, Dump, Stall, Quit };
 
 struct ScenarioCommand {
   ScenarioVerb verb = ScenarioVerb::Dump;

@@ -1,9 +1,37 @@
 #include "app/StateDump.h"
 
+#include <cstdio>
+
 #include "app/AppState.h"
 #include "platform/Text.h"
 
 namespace mivo {
+
+namespace {
+
+// A path as one line: control characters (C0, DEL and C1) and '%' itself become %XX of their UTF-8
+// bytes, so that a file name holding a line break cannot split the line and the text reads back
+// exactly.
+std::string EscapedForDump(std::u16string_view path) {
+  auto plain = [](char16_t c) { return c >= 0x20 && c != u'%' && (c < 0x7F || c > 0x9F); };
+  std::string out;
+  size_t i = 0;
+  while (i < path.size()) {
+    size_t run = i;
+    while (run < path.size() && plain(path[run])) ++run;
+    out += platform::text::ToUtf8(path.substr(i, run - i));  // whole runs keep surrogate pairs together
+    if (run == path.size()) break;
+    for (unsigned char byte : platform::text::ToUtf8(path.substr(run, 1))) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", byte);
+      out += hex;
+    }
+    i = run + 1;
+  }
+  return out;
+}
+
+}  // namespace
 
 std::string StateDumpLine(const AppState& app) {
   const PlaybackState& playback = app.playback;
@@ -36,7 +64,7 @@ std::string StateDumpLine(const AppState& app) {
   const PlayQueueState& queue = playback.queue;
   const bool loaded = playback.currentSongPresent && queue.HasCurrent();
   std::u16string current = loaded ? queue.entries[static_cast<size_t>(queue.currentIndex)].path : u"";
-  line += " current=" + platform::text::ToUtf8(current);
+  line += " current=" + EscapedForDump(current);
   return line;
 }
 

@@ -17,7 +17,8 @@ std::vector<uint8_t> ByteSource::ReadExactly(uint64_t offset, size_t count) {
 }
 
 size_t MemorySource::ReadAt(uint64_t offset, std::span<uint8_t> buffer) {
-  if (offset >= bytes_.size()) return 0;
+  // An empty buffer may have no address at all, which memcpy must not be given.
+  if (offset >= bytes_.size() || buffer.empty()) return 0;
   size_t count = std::min<uint64_t>(buffer.size(), bytes_.size() - offset);
   std::memcpy(buffer.data(), bytes_.data() + offset, count);
   return count;

@@ -4,13 +4,11 @@
 #include <array>
 #include <bit>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
-#include <memory>
-#include <system_error>
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/BufferedFile.h"
 
 namespace mivo {
 
@@ -41,20 +39,14 @@ std::array<uint8_t, kRawSurfaceHeaderSize> EncodeHeader(const Surface& src, uint
   return header;
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 // The whole file, or as much of it as a raw surface can use.
 bool ReadUsableBytes(const std::filesystem::path& path, std::vector<uint8_t>& bytes) {
-  std::error_code error;
-  const uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return false;
-  const uintmax_t usable = std::min<uintmax_t>(size, kRawSurfaceHeaderSize + kMaxSurfaceBytes);
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return false;
+  platform::BufferedFile file = platform::BufferedFile::Open(path, "rb");
+  const int64_t size = file ? file.Size() : -1;
+  if (size < 0) return false;
+  const uint64_t usable = std::min<uint64_t>(static_cast<uint64_t>(size), kRawSurfaceHeaderSize + kMaxSurfaceBytes);
   bytes.resize(static_cast<size_t>(usable));
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+  bytes.resize(file.Read(bytes.data(), bytes.size()));
   return true;
 }
 
@@ -74,7 +66,8 @@ uint64_t LocalFileTimeNow() {
 }
 
 bool SaveRaw(const Surface& src, const std::filesystem::path& path, uint64_t fileTime) {
-  if (src.pixelCapacity() == 0) return false;
+  // A 0 × 0 picture that kept its buffer would store bytes that stand for nothing.
+  if (src.pixelCapacity() == 0 || src.width() <= 0 || src.height() <= 0) return false;
   const auto header = EncodeHeader(src, fileTime);
   const std::span<const uint8_t> pixels = src.PixelBufferBytes();
   platform::AtomicFileWriter writer(path);

@@ -17,7 +17,8 @@ inline constexpr size_t kRawSurfaceHeaderSize = 20;
 uint64_t LocalFileTimeNow();
 
 // Writes the header and all pixelCapacity bytes of the pixel buffer, replacing the file atomically.
-// Refuses a surface with no pixel buffer. True only when every byte reached the file.
+// Refuses a surface with no pixel buffer or no area, and writes nothing then. True only when every
+// byte reached the file.
 bool SaveRaw(const Surface& src, const std::filesystem::path& path, uint64_t fileTime);
 bool SaveRaw(const Surface& src, const std::filesystem::path& path);
 
@@ -25,7 +26,7 @@ bool SaveRaw(const Surface& src, const std::filesystem::path& path);
 // time stamp. The header must be whole, the size not negative, the pixel bytes at least
 // width × height × 2 and all of them present; otherwise the result is false and dst is left 0 × 0.
 bool ParseRawSurface(std::span<const uint8_t> bytes, Surface& dst, uint64_t& fileTime);
-// The same for a file; an unreadable file fails alike.
+// The same for a file; an unreadable file (a FIFO or device too, without waiting) fails alike.
 bool LoadRaw(Surface& dst, const std::filesystem::path& path, uint64_t& fileTime);
 
 }  // namespace mivo

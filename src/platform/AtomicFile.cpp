@@ -1,18 +1,26 @@
 #include "platform/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace mivo::platform {
 
 namespace {
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
+// "<target>.tmp-<process id>-<counter>": the process id tells, after a crash, whose it was.
 std::filesystem::path TemporaryNameFor(const std::filesystem::path& target) {
   static std::atomic<unsigned> counter{0};
-  std::string suffix = ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+  std::string suffix = std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
   std::filesystem::path temporary = target;
   temporary += suffix;
   return temporary;
@@ -26,6 +34,23 @@ void SyncFolderOf(const std::filesystem::path& target) {
   ::fsync(fd);
   ::close(fd);
 }
+
+// The process id in a temporary's name; none for a name TemporaryNameFor does not make.
+std::optional<pid_t> WriterOf(std::string_view name) {
+  const size_t mark = name.rfind(kTemporaryMark);
+  if (mark == std::string_view::npos || mark == 0) return std::nullopt;
+  std::string_view rest = name.substr(mark + kTemporaryMark.size());
+  const size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return std::nullopt;
+  const std::string_view counter = rest.substr(dash + 1);
+  if (counter.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  pid_t pid = 0;
+  auto [end, error] = std::from_chars(rest.data(), rest.data() + dash, pid);
+  if (error != std::errc() || end != rest.data() + dash || pid <= 0) return std::nullopt;
+  return pid;
+}
+
+bool IsRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
 
 }  // namespace
 
@@ -73,6 +98,20 @@ bool ReplaceFileAtomically(const std::filesystem::path& target, std::span<const 
 bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
   AtomicFileWriter writer(target);
   return writer.Write(bytes) && writer.Commit();
+}
+
+size_t RemoveStaleTemporaries(const std::filesystem::path& folder) {
+  size_t removed = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    const std::optional<pid_t> writer = WriterOf(name);
+    if (!writer || *writer == ::getpid() || IsRunning(*writer)) continue;
+    std::error_code ignored;
+    if (entry.is_regular_file(ignored) && !entry.is_symlink(ignored) && std::filesystem::remove(entry.path(), ignored))
+      ++removed;
+  }
+  return removed;
 }
 
 }  // namespace mivo::platform

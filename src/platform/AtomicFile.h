@@ -38,4 +38,9 @@ class AtomicFileWriter {
 bool ReplaceFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes);
 bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
+// Removes from `folder` the temporary files that writers of processes no longer running left behind
+// (a kill or power cut between writing and renaming). Temporaries of live processes, and anything
+// not named as a writer names them, stay. Returns how many were removed.
+size_t RemoveStaleTemporaries(const std::filesystem::path& folder);
+
 }  // namespace mivo::platform

@@ -1,17 +1,63 @@
 #include "platform/BufferedFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
 
 namespace mivo::platform {
 
-BufferedFile BufferedFile::Open(const std::filesystem::path& hostPath, const char* mode) {
-  if (mode == nullptr || hostPath.empty()) return {};
-  BufferedFile file(std::fopen(hostPath.c_str(), mode));
-  // Linux lets a folder be opened for reading; the handheld does not, and reading it only fails.
+namespace {
+
+// The open(2) flags of an fopen mode ("rb", "wb", "a+", "r+e", ...); -1 for a mode fopen refuses.
+int OpenFlagsOf(std::string_view mode) {
+  if (mode.empty()) return -1;
+  const bool update = mode.find('+') != std::string_view::npos;
+  int flags = O_CLOEXEC | O_NONBLOCK;
+  if (mode.find('x') != std::string_view::npos) flags |= O_EXCL;
+  switch (mode.front()) {
+    case 'r': return flags | (update ? O_RDWR : O_RDONLY);
+    case 'w': return flags | (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    case 'a': return flags | (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+BufferedFile BufferedFile::Open(const std::filesystem::path& hostPath, const char* mode, OpenFailure* failure) {
+  OpenFailure ignored;
+  OpenFailure& why = failure ? *failure : ignored;
+  why = OpenFailure::Failed;
+  const int flags = mode ? OpenFlagsOf(mode) : -1;
+  if (flags < 0 || hostPath.empty()) return {};
+  // O_NONBLOCK: opening a FIFO would otherwise wait for a writer (or a reader) that may never come.
+  const int fd = ::open(hostPath.c_str(), flags, 0666);
+  if (fd < 0) {
+    // A FIFO opened for writing without a reader answers ENXIO: it is no file either.
+    if (errno == ENXIO) why = OpenFailure::SpecialFile;
+    return {};
+  }
   struct stat status {};
-  if (file.file_ && (::fstat(::fileno(file.file_.get()), &status) != 0 || S_ISDIR(status.st_mode))) file.Close();
-  return file;
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    // Linux lets a folder be opened for reading; the handheld does not, and reading it only fails.
+    why = status.st_mode == 0 ? OpenFailure::Failed
+          : S_ISDIR(status.st_mode) ? OpenFailure::Folder
+                                    : OpenFailure::SpecialFile;
+    ::close(fd);
+    return {};
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* stream = ::fdopen(fd, mode);
+  if (stream == nullptr) {
+    ::close(fd);
+    return {};
+  }
+  why = OpenFailure::None;
+  return BufferedFile(stream);
 }
 
 size_t BufferedFile::Read(void* buffer, size_t size) {

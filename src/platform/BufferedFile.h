@@ -11,12 +11,22 @@
 
 namespace mivo::platform {
 
+// Why Open gave a closed file.
+enum class OpenFailure {
+  None,
+  Failed,       // missing, no access, a bad mode
+  Folder,       // the handheld cannot open a folder as a file
+  SpecialFile,  // a FIFO, socket or device: reading it could wait for ever
+};
+
 class BufferedFile {
  public:
   BufferedFile() = default;
 
-  // A closed file (IsOpen() false) when the path cannot be opened or is a folder; never throws.
-  static BufferedFile Open(const std::filesystem::path& hostPath, const char* mode);
+  // Only regular files are opened (links are followed). The open itself never waits: a FIFO
+  // without a writer, or a device, is looked at without blocking and refused. A closed file
+  // (IsOpen() false) otherwise, with the reason in `failure` when given; never throws.
+  static BufferedFile Open(const std::filesystem::path& hostPath, const char* mode, OpenFailure* failure = nullptr);
 
   bool IsOpen() const { return file_ != nullptr; }
   explicit operator bool() const { return IsOpen(); }

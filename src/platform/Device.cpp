@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/AtomicFile.h"
 #include "platform/GstPlayerControl.h"
 #include "platform/ScriptedPlayerControl.h"
 #include "platform/SdlWindowOutput.h"
@@ -38,7 +39,12 @@ std::u16string HostFolderAsDevicePath(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::unique_ptr<Device> Device::Create(const DeviceOptions& options, std::string& error) {
+std::filesystem::path DeviceEndpointFolder(const std::filesystem::path& deviceFolder) { return deviceFolder / "run"; }
+
+std::unique_ptr<Device> Device::Create(const DeviceOptions& options, std::string& error, DeviceFailure* failure) {
+  DeviceFailure ignored;
+  DeviceFailure& why = failure ? *failure : ignored;
+  why = DeviceFailure::Folder;
   std::unique_ptr<Device> device(new Device());
   device->diagnostics_ = std::make_unique<Diagnostics>();
   std::filesystem::path root;
@@ -49,6 +55,11 @@ std::unique_ptr<Device> Device::Create(const DeviceOptions& options, std::string
     registryFolder = *options.deviceFolder / "registry";
     if (!MakeFolder(root, error) || !MakeFolder(registryFolder, error)) return nullptr;
     device->properties_ = LoadDeviceProperties(*options.deviceFolder / "device.ini", *device->diagnostics_);
+    if (!device->properties_.screenProblem.empty()) {
+      error = device->properties_.screenProblem;
+      why = DeviceFailure::Properties;
+      return nullptr;
+    }
     device->programFolder_ = u"\\Program Files\\Mivo";
     if (!MakeFolder(root / "Program Files" / "Mivo", error)) return nullptr;
     if (options.manualClock) {
@@ -71,9 +82,14 @@ std::unique_ptr<Device> Device::Create(const DeviceOptions& options, std::string
   if (options.dotsPerInch) device->properties_.dotsPerInch = *options.dotsPerInch;
 
   device->files_ = std::make_unique<DeviceFileSystem>(root, *device->diagnostics_);
+  // What interrupted writes left in the folders the program writes most: they only pile up otherwise.
+  RemoveStaleTemporaries(registryFolder);
+  RemoveStaleTemporaries(device->files_->HostPath(device->programFolder_));
   device->registry_ = std::make_unique<Registry>(registryFolder, *device->diagnostics_);
   WindowSystemOptions windowOptions;
   windowOptions.endpointFolder = options.endpointFolder;
+  if (!windowOptions.endpointFolder && options.deviceFolder)
+    windowOptions.endpointFolder = DeviceEndpointFolder(*options.deviceFolder);
   windowOptions.diagnostics = device->diagnostics_.get();
   device->windows_ = std::make_unique<WindowSystem>(*device->clock_, windowOptions);
   if (options.recordShell) {
@@ -85,6 +101,7 @@ std::unique_ptr<Device> Device::Create(const DeviceOptions& options, std::string
   }
   device->headless_ = options.headless || !DisplayServerAvailable();
   device->outputs_ = std::make_unique<SystemBackEnds>(device->headless_);
+  why = DeviceFailure::None;
   return device;
 }
 

@@ -26,7 +26,8 @@ enum class PlayerKind { Scripted, GStreamer };
 struct DeviceOptions {
   // A simulated handheld kept in this folder (fs/, registry/, device.ini); none = this machine.
   std::optional<std::filesystem::path> deviceFolder;
-  // Where windows are published for other processes; none = $XDG_RUNTIME_DIR/mivo.
+  // Where windows are published for other processes; none = the device's own (DeviceEndpointFolder)
+  // for a simulated device, $XDG_RUNTIME_DIR/mivo for this machine.
   std::optional<std::filesystem::path> endpointFolder;
   // Screen settings given on the command line win over device.ini.
   std::optional<int> screenWidth;
@@ -41,11 +42,23 @@ struct DeviceOptions {
   bool headless = false;
 };
 
+// The named endpoints of the simulated device kept in `deviceFolder`: its own, so that programs on
+// two devices never see each other.
+std::filesystem::path DeviceEndpointFolder(const std::filesystem::path& deviceFolder);
+
+// Why a device could not be made.
+enum class DeviceFailure {
+  None,
+  Folder,      // a folder could not be made
+  Properties,  // device.ini asks for a screen the program cannot have (as a wrong --screen would)
+};
+
 class Device {
  public:
   // Creates the device folder with fs/ and registry/ when it does not exist, and the program folder.
-  // Empty with `error` set when a folder cannot be made.
-  static std::unique_ptr<Device> Create(const DeviceOptions& options, std::string& error);
+  // Empty with `error` set (and `failure`, when given) when that fails.
+  static std::unique_ptr<Device> Create(const DeviceOptions& options, std::string& error,
+                                        DeviceFailure* failure = nullptr);
 
   ~Device();
   Device(const Device&) = delete;

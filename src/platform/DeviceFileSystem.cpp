@@ -255,7 +255,13 @@ bool DeviceFileSystem::CreateDirectory(std::u16string_view devicePath) {
 }
 
 BufferedFile DeviceFileSystem::OpenFile(std::u16string_view devicePath, const char* mode) const {
-  return BufferedFile::Open(HostPath(devicePath), mode);
+  const fs::path hostPath = HostPath(devicePath);
+  OpenFailure failure = OpenFailure::None;
+  BufferedFile file = BufferedFile::Open(hostPath, mode, &failure);
+  if (failure == OpenFailure::SpecialFile) {
+    diagnostics_->Report("skipped " + EscapedHostName(hostPath.string()) + ": not a regular file");
+  }
+  return file;
 }
 
 bool DeviceFileSystem::ReplaceFile(std::u16string_view devicePath, std::span<const uint8_t> bytes) {
@@ -300,14 +306,22 @@ bool DeviceFileSystem::Finder::Accept(const dirent& host, FindData& entry) {
   entry.attributes = hostName.front() == '.' ? FILE_ATTRIBUTE_HIDDEN : 0;
   entry.size = 0;
   bool isDirectory = host.d_type == DT_DIR;
-  const bool typeKnown = host.d_type == DT_DIR || host.d_type == DT_REG;
-  if (!typeKnown || (withSizes_ && !isDirectory)) {
+  bool isSpecial = host.d_type == DT_FIFO || host.d_type == DT_SOCK || host.d_type == DT_CHR || host.d_type == DT_BLK;
+  const bool typeKnown = host.d_type == DT_DIR || host.d_type == DT_REG || isSpecial;
+  if (!typeKnown || (withSizes_ && !isDirectory && !isSpecial)) {
     // Links are followed: the handheld has none, so a link stands for what it points to.
     struct stat status {};
     if (::fstatat(::dirfd(directory_.get()), host.d_name, &status, 0) == 0) {
       isDirectory = S_ISDIR(status.st_mode);
+      isSpecial = !isDirectory && !S_ISREG(status.st_mode);
       if (!isDirectory && withSizes_) entry.size = static_cast<uint64_t>(status.st_size);
     }
+  }
+  // The handheld knows only files and folders; a FIFO or a device among the songs could only make
+  // a reader wait for ever.
+  if (isSpecial) {
+    ReportSkipped(hostName, "not a regular file");
+    return false;
   }
   if (isDirectory) entry.attributes |= FILE_ATTRIBUTE_DIRECTORY;
   return true;
@@ -324,13 +338,13 @@ bool DeviceFileSystem::Finder::DecodeName(std::string_view hostName, FindData& e
   if (!ascii) {
     std::optional<std::u16string> decoded = text::FromUtf8Strict(hostName);
     if (!decoded) {
-      ReportSkipped(hostName, "is not UTF-8");
+      ReportSkipped(hostName, "its name is not UTF-8");
       return false;
     }
     entry.name = std::move(*decoded);
   }
   if (entry.name.find(u'\\') != std::u16string::npos) {
-    ReportSkipped(hostName, "holds a backslash");
+    ReportSkipped(hostName, "its name holds a backslash");
     return false;
   }
   return true;
@@ -342,8 +356,8 @@ bool DeviceFileSystem::Finder::Matches(std::u16string_view name) const {
 
 void DeviceFileSystem::Finder::ReportSkipped(std::string_view hostName, const char* why) const {
   if (diagnostics_ == nullptr) return;
-  diagnostics_->Report("skipped a file name that " + std::string(why) + ": " + hostFolder_.string() + "/" +
-                       EscapedHostName(hostName));
+  diagnostics_->Report("skipped " + EscapedHostName(hostFolder_.string()) + "/" + EscapedHostName(hostName) + ": " +
+                       why);
 }
 
 }  // namespace mivo::platform

@@ -1,9 +1,8 @@
 #include "platform/DeviceProperties.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
 
+#include "platform/BufferedFile.h"
 #include "platform/Text.h"
 
 namespace mivo::platform {
@@ -44,9 +43,22 @@ void Apply(DeviceProperties& p, const Diagnostics& diagnostics) {
       diagnostics.Report(std::string("device.ini: ") + key + " is not a number: " + *text);
     }
   };
-  number("screen_width", p.screenWidth);
-  number("screen_height", p.screenHeight);
-  number("dpi", p.dotsPerInch);
+  // The screen's values have the limits of the command line: a device that cannot be laid out is
+  // refused, not started on a default it did not ask for.
+  auto screen = [&](const char* key, int& field, int low, int high) {
+    auto text = p.Value(key);
+    if (!text) return;
+    auto value = ParseInt(*text);
+    if (value && *value >= low && *value <= high) {
+      field = *value;
+    } else if (p.screenProblem.empty()) {
+      p.screenProblem = std::string("device.ini: ") + key + " must be a number from " + std::to_string(low) + " to " +
+                        std::to_string(high) + ", not " + *text;
+    }
+  };
+  screen("screen_width", p.screenWidth, kMinScreenSide, kMaxScreenSide);
+  screen("screen_height", p.screenHeight, kMinScreenSide, kMaxScreenSide);
+  screen("dpi", p.dotsPerInch, kMinDotsPerInch, kMaxDotsPerInch);
   number("os_major", p.osMajor);
   number("os_minor", p.osMinor);
   if (auto v = p.Value("oem_info")) p.oemInfo = text::FromUtf8(*v);
@@ -91,10 +103,10 @@ DeviceProperties ParseDeviceProperties(std::string_view text, const Diagnostics&
 }
 
 DeviceProperties LoadDeviceProperties(const std::filesystem::path& file, const Diagnostics& diagnostics) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return DeviceProperties{};
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return ParseDeviceProperties(text, diagnostics);
+  BufferedFile in = BufferedFile::Open(file, "rb");
+  std::optional<std::string> text = in ? in.ReadToEnd() : std::nullopt;
+  if (!text) return DeviceProperties{};
+  return ParseDeviceProperties(*text, diagnostics);
 }
 
 }  // namespace mivo::platform

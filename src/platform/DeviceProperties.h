@@ -14,6 +14,12 @@
 
 namespace mivo::platform {
 
+// The screens the program can lay itself out for; `--screen` and `--dpi` apply the same limits.
+inline constexpr int kMinScreenSide = 16;
+inline constexpr int kMaxScreenSide = 8192;
+inline constexpr int kMinDotsPerInch = 24;
+inline constexpr int kMaxDotsPerInch = 1200;
+
 struct DeviceProperties {
   int screenWidth = 480;
   int screenHeight = 800;
@@ -28,6 +34,9 @@ struct DeviceProperties {
   // Every key of device.ini, also those that no field above holds, for the services that read
   // their own settings.
   std::map<std::string, std::string> values;
+  // Why the screen of device.ini cannot be used (a size or dpi that is no number or is outside the
+  // limits above); empty when it can. The program refuses to start on such a device.
+  std::string screenProblem;
 
   std::optional<std::string> Value(std::string_view key) const;
   int IntValue(std::string_view key, int fallback) const;
@@ -37,7 +46,8 @@ struct DeviceProperties {
 // Unknown keys are kept in `values`; malformed lines and numbers are reported and skipped.
 DeviceProperties ParseDeviceProperties(std::string_view text, const Diagnostics& diagnostics);
 
-// Reads the file when it exists; an absent file gives the defaults.
+// Reads the file when it exists (a regular file only; a FIFO is never waited on); an absent file
+// gives the defaults.
 DeviceProperties LoadDeviceProperties(const std::filesystem::path& file, const Diagnostics& diagnostics);
 
 }  // namespace mivo::platform

@@ -1,5 +1,7 @@
 #include "platform/GstPlayerControl.h"
 
+#include <sys/stat.h>
+
 #include <gst/audio/streamvolume.h>
 
 #include <algorithm>
@@ -95,9 +97,13 @@ bool GstPlayerControl::put_URL(std::u16string_view url) {
   if (url.empty()) return false;
   // Only files of the device: a URL is taken as a (missing) device path, so that no playlist entry
   // makes the player reach outside the device's folder or onto the network.
-  GCharPtr uri(gst_filename_to_uri(files_.HostPath(url).c_str(), nullptr));
+  const std::filesystem::path hostPath = files_.HostPath(url);
+  GCharPtr uri(gst_filename_to_uri(hostPath.c_str(), nullptr));
   if (!uri) return false;
-  int fallbackSeconds = durations_ ? durations_(url) : 0;
+  // The file source would wait in its open, on this thread, for a FIFO's writer.
+  struct stat status {};
+  const bool special = ::stat(hostPath.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+  int fallbackSeconds = durations_ && !special ? durations_(url) : 0;
 
   std::lock_guard lock(mutex_);
   StartGeneration();
@@ -106,6 +112,11 @@ bool GstPlayerControl::put_URL(std::u16string_view url) {
   load_.uri = uri.get();
   load_.devicePath = url;
   load_.fallbackSeconds = std::max(0, fallbackSeconds);
+  if (special) {
+    diagnostics_.Report("player: " + hostPath.string() + " is not a regular file");
+    FailLoad();
+    return true;
+  }
   g_object_set(playbin_.get(), "uri", load_.uri.c_str(), nullptr);
   Open(false);
   return true;

@@ -1,5 +1,7 @@
 #include "platform/NamedEndpoint.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -82,6 +85,29 @@ bool MakeAddress(const std::string& path, sockaddr_un& address, socklen_t& lengt
   return true;
 }
 
+// The address of a socket in the checked folder: its path, or, when that is too long for a socket
+// address, the same file reached through the open folder itself.
+bool MakeAddressIn(const std::filesystem::path& folderPath, const FileDescriptor& folder, const std::string& fileName,
+                   sockaddr_un& address, socklen_t& length) {
+  return MakeAddress((folderPath / fileName).string(), address, length) ||
+         MakeAddress("/proc/self/fd/" + std::to_string(folder.get()) + "/" + fileName, address, length);
+}
+
+enum class Entry { Missing, OwnSocket, Other };
+
+// What is under the name, the name itself looked at and never a link's target.
+Entry EntryIn(const FileDescriptor& folder, const std::string& fileName) {
+  struct stat status {};
+  if (::fstatat(folder.get(), fileName.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return Entry::Missing;
+  return S_ISSOCK(status.st_mode) && status.st_uid == ::geteuid() ? Entry::OwnSocket : Entry::Other;
+}
+
+std::string OctalMode(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+  return text;
+}
+
 int NewDatagramSocket() { return ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0); }
 
 }  // namespace
@@ -134,55 +160,89 @@ std::filesystem::path DefaultEndpointFolder() {
 }
 
 bool EndpointFolder::Prepare(std::string& problem) const {
+  problem.clear();
   if (::mkdir(path_.c_str(), 0700) != 0 && errno != EEXIST) {
     problem = "cannot create endpoint folder " + path_.string() + ": " + std::strerror(errno);
     return false;
   }
-  // The folder may have been made by someone else (in /tmp anybody can): only a directory of our own
-  // that nobody else may enter keeps strangers from posting to us or posing as one of our windows.
+  // A folder of ours that others may enter is closed; the checks below then refuse everything else.
+  // What a stranger left in it meanwhile is no socket of ours and is never used.
+  FileDescriptor folder(::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   struct stat status {};
-  if (::lstat(path_.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) {
-    problem = "endpoint folder " + path_.string() + " is not a directory of this user";
-    return false;
+  if (folder && ::fstat(folder.get(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() &&
+      (status.st_mode & 07777) != 0700) {
+    ::fchmod(folder.get(), 0700);
   }
-  if ((status.st_mode & 077) != 0 && ::chmod(path_.c_str(), 0700) != 0) {
-    problem = "endpoint folder " + path_.string() + " is open to other users";
-    return false;
-  }
-  return true;
+  return static_cast<bool>(OpenChecked(problem));
 }
 
-std::vector<EndpointName> EndpointFolder::List() const {
-  std::vector<EndpointName> names;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(path_, error)) {
-    if (!entry.is_socket(error)) continue;
-    if (auto name = ParseEndpointFileName(entry.path().filename().string())) names.push_back(std::move(*name));
+FileDescriptor EndpointFolder::OpenChecked(std::string& problem) const {
+  problem.clear();
+  FileDescriptor folder(::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!folder) {
+    if (errno == ENOENT) return folder;
+    problem = "endpoint folder " + path_.string() + " refused: " +
+              (errno == ELOOP || errno == ENOTDIR ? std::string("not a real folder (a link or a file)")
+                                                   : std::string(std::strerror(errno)));
+    return folder;
   }
+  struct stat status {};
+  if (::fstat(folder.get(), &status) != 0) {
+    problem = "endpoint folder " + path_.string() + " refused: " + std::strerror(errno);
+  } else if (status.st_uid != ::geteuid()) {
+    problem = "endpoint folder " + path_.string() + " refused: it belongs to user " + std::to_string(status.st_uid) +
+              ", not to this user (" + std::to_string(::geteuid()) + ")";
+  } else if ((status.st_mode & 07777) != 0700) {
+    problem = "endpoint folder " + path_.string() + " refused: its mode is " + OctalMode(status.st_mode) +
+              ", not 0700";
+  } else {
+    return folder;
+  }
+  return FileDescriptor();
+}
+
+std::vector<EndpointName> EndpointFolder::List(std::string& problem) const {
+  std::vector<EndpointName> names;
+  FileDescriptor folder = OpenChecked(problem);
+  if (!folder) return names;
+  // The listing reads a descriptor of its own, so the checked one stays open for the checks.
+  DIR* listing = ::fdopendir(::dup(folder.get()));
+  if (listing == nullptr) return names;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string fileName = entry->d_name;
+    if (EntryIn(folder, fileName) != Entry::OwnSocket) continue;
+    if (auto name = ParseEndpointFileName(fileName)) names.push_back(std::move(*name));
+  }
+  ::closedir(listing);
   return names;
 }
 
-std::string EndpointFolder::SocketPath(const EndpointName& name) const {
-  return (path_ / EndpointFileName(name)).string();
-}
-
-bool EndpointFolder::IsAlive(const EndpointName& name) const {
-  std::string path = SocketPath(name);
+bool EndpointFolder::IsAliveIn(const FileDescriptor& folder, const std::string& fileName) const {
+  if (EntryIn(folder, fileName) != Entry::OwnSocket) return false;
   sockaddr_un address;
   socklen_t length;
-  if (!MakeAddress(path, address, length)) return false;
+  if (!MakeAddressIn(path_, folder, fileName, address, length)) return false;
   FileDescriptor probe(NewDatagramSocket());
   if (!probe) return false;
   if (::connect(probe.get(), reinterpret_cast<const sockaddr*>(&address), length) == 0) return true;
-  if (errno == ECONNREFUSED) ::unlink(path.c_str());
+  if (errno == ECONNREFUSED) ::unlinkat(folder.get(), fileName.c_str(), 0);
   return false;
 }
 
-SendResult EndpointFolder::Send(const EndpointName& name, const EndpointDatagram& datagram) const {
-  std::string path = SocketPath(name);
+bool EndpointFolder::IsAlive(const EndpointName& name, std::string& problem) const {
+  FileDescriptor folder = OpenChecked(problem);
+  return folder && IsAliveIn(folder, EndpointFileName(name));
+}
+
+SendResult EndpointFolder::Send(const EndpointName& name, const EndpointDatagram& datagram,
+                                std::string& problem) const {
+  FileDescriptor folder = OpenChecked(problem);
+  if (!folder) return problem.empty() ? SendResult::Absent : SendResult::Refused;
+  const std::string fileName = EndpointFileName(name);
+  if (EntryIn(folder, fileName) != Entry::OwnSocket) return SendResult::Absent;
   sockaddr_un address;
   socklen_t length;
-  if (!MakeAddress(path, address, length)) return SendResult::Absent;
+  if (!MakeAddressIn(path_, folder, fileName, address, length)) return SendResult::Absent;
   FileDescriptor sender(NewDatagramSocket());
   if (!sender) return SendResult::Failed;
   auto bytes = EncodeDatagram(datagram);
@@ -190,7 +250,7 @@ SendResult EndpointFolder::Send(const EndpointName& name, const EndpointDatagram
                           reinterpret_cast<const sockaddr*>(&address), length);
   if (sent == static_cast<ssize_t>(bytes.size())) return SendResult::Sent;
   if (errno == ECONNREFUSED) {
-    ::unlink(path.c_str());
+    ::unlinkat(folder.get(), fileName.c_str(), 0);
     return SendResult::Absent;
   }
   return errno == ENOENT ? SendResult::Absent : SendResult::Failed;
@@ -211,11 +271,16 @@ FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
 std::unique_ptr<NamedEndpoint> NamedEndpoint::Open(const EndpointFolder& folder, const EndpointName& name,
                                                    Receiver receiver, std::string& problem) {
   if (!folder.Prepare(problem)) return nullptr;
-  std::string path = folder.SocketPath(name);
+  FileDescriptor checked = folder.OpenChecked(problem);
+  if (!checked) {
+    if (problem.empty()) problem = "endpoint folder " + folder.Path().string() + " vanished";
+    return nullptr;
+  }
+  std::string fileName = EndpointFileName(name);
   sockaddr_un address;
   socklen_t length;
-  if (!MakeAddress(path, address, length)) {
-    problem = "endpoint path too long: " + path;
+  if (!MakeAddressIn(folder.Path(), checked, fileName, address, length)) {
+    problem = "endpoint name too long: " + fileName;
     return nullptr;
   }
   FileDescriptor socket(NewDatagramSocket());
@@ -225,14 +290,19 @@ std::unique_ptr<NamedEndpoint> NamedEndpoint::Open(const EndpointFolder& folder,
     return nullptr;
   }
   auto bind = [&] { return ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), length) == 0; };
-  // A file left by a dead process is removed by IsAlive; a live owner keeps its name.
-  bool bound = bind() || (errno == EADDRINUSE && !folder.IsAlive(name) && bind());
+  // A name whose owner died, or that holds anything but a live socket of ours, is taken over: the
+  // folder is ours alone, so nothing in it is anybody else's to keep.
+  bool bound = bind();
+  if (!bound && errno == EADDRINUSE && !folder.IsAliveIn(checked, fileName)) {
+    ::unlinkat(checked.get(), fileName.c_str(), 0);
+    bound = bind();
+  }
   if (!bound) {
-    problem = "cannot publish endpoint " + path + ": " + std::strerror(errno);
+    problem = "cannot publish endpoint " + (folder.Path() / fileName).string() + ": " + std::strerror(errno);
     return nullptr;
   }
-  auto endpoint = std::make_unique<NamedEndpoint>(OpenToken{}, std::move(path), std::move(socket), std::move(stop),
-                                                  std::move(receiver));
+  auto endpoint = std::make_unique<NamedEndpoint>(OpenToken{}, std::move(checked), std::move(fileName),
+                                                  std::move(socket), std::move(stop), std::move(receiver));
   auto thread = Thread::Start([raw = endpoint.get()] { raw->ReceiveUntilStopped(); }, ThreadPriority::Default);
   if (!thread) {
     problem = "cannot start the endpoint's receiving thread";
@@ -242,16 +312,16 @@ std::unique_ptr<NamedEndpoint> NamedEndpoint::Open(const EndpointFolder& folder,
   return endpoint;
 }
 
-NamedEndpoint::NamedEndpoint(OpenToken, std::string socketPath, FileDescriptor socket, FileDescriptor stop,
-                             Receiver receiver)
-    : socketPath_(std::move(socketPath)), socket_(std::move(socket)), stop_(std::move(stop)),
+NamedEndpoint::NamedEndpoint(OpenToken, FileDescriptor folder, std::string fileName, FileDescriptor socket,
+                             FileDescriptor stop, Receiver receiver)
+    : folder_(std::move(folder)), fileName_(std::move(fileName)), socket_(std::move(socket)), stop_(std::move(stop)),
       receiver_(std::move(receiver)) {}
 
 NamedEndpoint::~NamedEndpoint() {
   uint64_t one = 1;
   [[maybe_unused]] ssize_t written = ::write(stop_.get(), &one, sizeof(one));
   thread_.Join();
-  ::unlink(socketPath_.c_str());
+  ::unlinkat(folder_.get(), fileName_.c_str(), 0);
 }
 
 void NamedEndpoint::ReceiveUntilStopped() {

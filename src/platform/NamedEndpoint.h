@@ -56,7 +56,7 @@ std::optional<EndpointName> ParseEndpointFileName(std::string_view fileName);
 // $XDG_RUNTIME_DIR/mivo, or /tmp/mivo-UID when that variable is unset or empty.
 std::filesystem::path DefaultEndpointFolder();
 
-enum class SendResult { Sent, Absent, Failed };
+enum class SendResult { Sent, Absent, Refused, Failed };
 
 // An open file descriptor, closed on destruction.
 class FileDescriptor {
@@ -72,26 +72,32 @@ class FileDescriptor {
   int fd_;
 };
 
-// The folder that holds the endpoints.
+// The folder that holds the endpoints. Every use checks it first: only a real folder (not a link)
+// owned by this user with mode 0700 is used, and in it only sockets of this user (never links), so
+// that another local user who made the folder first (in /tmp anyone can) can neither receive our
+// messages nor pose as one of our windows. A refused folder is named in `problem` with the reason;
+// a missing one just holds no endpoints.
 class EndpointFolder {
  public:
   explicit EndpointFolder(std::filesystem::path path) : path_(std::move(path)) {}
 
   const std::filesystem::path& Path() const { return path_; }
-  // Creates the folder (mode 0700) when missing. Fails, with the reason in `problem`, when the folder
-  // is not a real directory of this user or when others may enter it.
+  // Creates the folder (mode 0700) when missing, and closes a folder of this user that others may
+  // enter. Fails when the folder is refused.
   bool Prepare(std::string& problem) const;
   // The endpoints published there now (dead ones included).
-  std::vector<EndpointName> List() const;
+  std::vector<EndpointName> List(std::string& problem) const;
   // Whether a live process listens on the endpoint. A socket file left by a dead process is removed.
-  bool IsAlive(const EndpointName& name) const;
+  bool IsAlive(const EndpointName& name, std::string& problem) const;
   // Never blocks: a receiver whose queue is full makes it fail. Absent (and the stale file removed)
   // when no process listens there any more.
-  SendResult Send(const EndpointName& name, const EndpointDatagram& datagram) const;
+  SendResult Send(const EndpointName& name, const EndpointDatagram& datagram, std::string& problem) const;
 
  private:
   friend class NamedEndpoint;
-  std::string SocketPath(const EndpointName& name) const;
+  // The folder, opened without following a link, once it passed the checks; closed otherwise.
+  FileDescriptor OpenChecked(std::string& problem) const;
+  bool IsAliveIn(const FileDescriptor& folder, const std::string& fileName) const;
 
   std::filesystem::path path_;
 };
@@ -114,13 +120,15 @@ class NamedEndpoint {
   struct OpenToken {};
 
  public:
-  NamedEndpoint(OpenToken, std::string socketPath, FileDescriptor socket, FileDescriptor stop, Receiver receiver);
+  NamedEndpoint(OpenToken, FileDescriptor folder, std::string fileName, FileDescriptor socket, FileDescriptor stop,
+                Receiver receiver);
 
  private:
   void ReceiveUntilStopped();
   void DrainSocket();
 
-  std::string socketPath_;
+  FileDescriptor folder_;
+  std::string fileName_;
   FileDescriptor socket_;
   FileDescriptor stop_;
   Receiver receiver_;

@@ -173,6 +173,10 @@ long Registry::DeleteKey(RegistryRoot root, std::u16string_view path) {
 
 long Registry::Flush(RegistryRoot root) { return store_->Flush(root); }
 
+long Registry::WriteNow(RegistryRoot root, std::chrono::milliseconds patience) {
+  return store_->WriteNow(root, patience);
+}
+
 RegistryNotification Registry::NotifyOnChange(RegistryRoot root, std::u16string_view keyPath,
                                               std::optional<std::u16string_view> valueName, MessagePoster& poster,
                                               WindowHandle window, uint32_t message, intptr_t userData) {

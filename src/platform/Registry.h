@@ -6,6 +6,7 @@
 // their const calls).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -123,6 +124,9 @@ class Registry {
   // Deletes the key with all its subkeys and values.
   long DeleteKey(RegistryRoot root, std::u16string_view path);
   long Flush(RegistryRoot root);
+  // Writes the hive as it stands in memory, changed or not, waiting at most `patience` for another
+  // thread that holds the registry (ERROR_BUSY then): for a process that must end at once.
+  long WriteNow(RegistryRoot root, std::chrono::milliseconds patience);
 
   // Posts `message` to `window` through `poster` whenever a value of the key changes: created,
   // given other bytes or another type, or deleted (also with its key). With a value name, only

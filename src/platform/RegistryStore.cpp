@@ -21,6 +21,15 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
   return bytes;
 }
 
+// Takes `mutex`, waiting until `deadline` at most when there is one.
+bool Take(std::timed_mutex& mutex, const std::optional<std::chrono::steady_clock::time_point>& deadline) {
+  if (!deadline) {
+    mutex.lock();
+    return true;
+  }
+  return mutex.try_lock_until(*deadline);
+}
+
 }  // namespace
 
 RegistryStore::RegistryStore(std::filesystem::path folder, const Diagnostics& diagnostics)
@@ -39,7 +48,15 @@ void RegistryStore::Load(RegistryRoot root) {
     diagnostics_.Report("cannot read " + hive.file.string() + "; its changes will not be saved");
     return;
   }
-  hive.tree = ParseHive(*bytes, root, diagnostics_);
+  size_t problems = 0;
+  Diagnostics counting([this, &problems](std::string_view line) {
+    ++problems;
+    diagnostics_.Report(line);
+  });
+  hive.tree = ParseHive(*bytes, root, counting);
+  // Read leniently, the hive would be written back without its bad lines at the first change: what
+  // they held would be gone for good.
+  if (problems > 0) hive.damaged = std::move(*bytes);
 }
 
 long RegistryStore::CreateKey(RegistryRoot root, KeyPath path, bool* created) {
@@ -126,18 +143,31 @@ long RegistryStore::SubKeyNames(RegistryRoot root, KeyPath path, std::vector<std
   return ERROR_SUCCESS;
 }
 
-long RegistryStore::Flush(RegistryRoot root) {
+long RegistryStore::Flush(RegistryRoot root) { return Write(root, false, std::nullopt); }
+
+long RegistryStore::WriteNow(RegistryRoot root, std::chrono::milliseconds patience) {
+  return Write(root, true, patience);
+}
+
+long RegistryStore::Write(RegistryRoot root, bool evenUnchanged, std::optional<std::chrono::milliseconds> patience) {
   Hive& hive = HiveOf(root);
-  std::lock_guard flushing(hive.flushMutex);
+  std::optional<std::chrono::steady_clock::time_point> deadline;
+  if (patience) deadline = std::chrono::steady_clock::now() + *patience;
+  if (!Take(hive.flushMutex, deadline)) return ERROR_BUSY;
+  std::lock_guard flushing(hive.flushMutex, std::adopt_lock);
   std::string text;
+  std::optional<std::string> damaged;
   uint64_t changes = 0;
   {
-    std::lock_guard lock(mutex_);
-    if (hive.changes == hive.flushedChanges) return ERROR_SUCCESS;
+    if (!Take(mutex_, deadline)) return ERROR_BUSY;
+    std::lock_guard lock(mutex_, std::adopt_lock);
+    if (hive.changes == hive.flushedChanges && !evenUnchanged) return ERROR_SUCCESS;
     if (!hive.writable) return ERROR_REGISTRY_IO_FAILED;
     text = WriteHive(hive.tree, root);
     changes = hive.changes;
+    damaged = hive.damaged;
   }
+  if (damaged && !SetAside(root, *damaged)) return ERROR_REGISTRY_IO_FAILED;
   std::error_code ignored;
   std::filesystem::create_directories(folder_, ignored);
   if (!ReplaceFileAtomically(hive.file, text)) {
@@ -147,6 +177,22 @@ long RegistryStore::Flush(RegistryRoot root) {
   std::lock_guard lock(mutex_);
   hive.flushedChanges = changes;
   return ERROR_SUCCESS;
+}
+
+bool RegistryStore::SetAside(RegistryRoot root, const std::string& damaged) {
+  Hive& hive = HiveOf(root);
+  std::filesystem::path copy = hive.file;
+  copy += ".bad";
+  if (!ReplaceFileAtomically(copy, damaged)) {
+    diagnostics_.Notice("cannot keep the damaged " + hive.file.string() + " as " + copy.string() +
+                        "; it is not rewritten, so its changes are not saved");
+    return false;
+  }
+  diagnostics_.Notice(hive.file.string() + " had lines that could not be read; kept it as " + copy.string() +
+                      " before writing it anew");
+  std::lock_guard lock(mutex_);
+  hive.damaged.reset();
+  return true;
 }
 
 void RegistryStore::FlushChanged() {

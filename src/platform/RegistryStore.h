@@ -5,9 +5,11 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,9 +42,14 @@ class RegistryStore {
   long DeleteValue(RegistryRoot root, KeyPath path, std::u16string_view name);
   long SubKeyNames(RegistryRoot root, KeyPath path, std::vector<std::u16string>& names) const;
 
-  // Writes the hive atomically when it changed since it was last written.
+  // Writes the hive atomically when it changed since it was last written. A hive whose reading
+  // reported problems is first kept beside itself as "<name>.reg.bad" (one copy, replaced by the next
+  // such hive), with a notice; if that copy cannot be made, the hive is not rewritten.
   long Flush(RegistryRoot root);
   void FlushChanged();
+  // For a process that must end now: writes the hive as it stands in memory, changed or not, the same
+  // way, waiting at most `patience` for a thread that holds the registry. ERROR_BUSY when that ran out.
+  long WriteNow(RegistryRoot root, std::chrono::milliseconds patience);
 
   uint64_t AddWatch(RegistryWatch watch);
   void RemoveWatch(uint64_t id);
@@ -54,17 +61,21 @@ class RegistryStore {
     uint64_t changes = 0;
     uint64_t flushedChanges = 0;
     bool writable = true;     // false when a file that exists could not be read: never overwrite it
-    std::mutex flushMutex;    // keeps writes of one hive in order without holding the registry lock
+    std::optional<std::string> damaged;  // the file as read when that reported problems, until set aside
+    std::timed_mutex flushMutex;  // keeps writes of one hive in order without holding the registry lock
   };
 
   Hive& HiveOf(RegistryRoot root) { return hives_[static_cast<size_t>(root)]; }
   const Hive& HiveOf(RegistryRoot root) const { return hives_[static_cast<size_t>(root)]; }
   void Load(RegistryRoot root);
+  // `patience`: none waits as long as it takes.
+  long Write(RegistryRoot root, bool evenUnchanged, std::optional<std::chrono::milliseconds> patience);
+  bool SetAside(RegistryRoot root, const std::string& damaged);
   void ReportKeyDeleted(RegistryRoot root, std::vector<std::u16string>& path, const RegistryKeyNode& key) const;
 
   std::filesystem::path folder_;
   const Diagnostics& diagnostics_;
-  mutable std::mutex mutex_;
+  mutable std::timed_mutex mutex_;
   std::array<Hive, 3> hives_;
   RegistryWatchList watches_;
 };

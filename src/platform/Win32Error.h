@@ -11,6 +11,7 @@ inline constexpr long ERROR_INVALID_HANDLE = 6;
 inline constexpr long ERROR_INVALID_DATA = 13;
 inline constexpr long ERROR_INVALID_PARAMETER = 87;
 inline constexpr long ERROR_BAD_PATHNAME = 161;
+inline constexpr long ERROR_BUSY = 170;
 inline constexpr long ERROR_MORE_DATA = 234;
 inline constexpr long ERROR_NO_MORE_ITEMS = 259;
 inline constexpr long ERROR_REGISTRY_IO_FAILED = 1016;

@@ -1,6 +1,7 @@
 #include "platform/WindowSystem.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -40,7 +41,7 @@ WindowSystem::~WindowSystem() {
 // --- Windows ---
 
 WindowHandle WindowSystem::CreateWindow(std::u16string className, std::u16string title, uint32_t style,
-                                        WindowProcedure procedure) {
+                                        WindowProcedure procedure, OutsideMessages outside) {
   WindowHandle handle;
   EndpointName name{std::move(className), std::move(title)};
   {
@@ -51,6 +52,7 @@ WindowHandle WindowSystem::CreateWindow(std::u16string className, std::u16string
     window.name = name;
     window.style = style;
     window.procedure = std::make_shared<WindowProcedure>(std::move(procedure));
+    window.outside = std::make_shared<const OutsideMessages>(std::move(outside));
   }
   // Published before WM_CREATE, so that a second instance started during a long start-up finds it.
   if (!name.className.empty()) Publish(handle, name);
@@ -117,15 +119,19 @@ WindowHandle WindowSystem::FindLocal(std::optional<std::u16string_view> classNam
 WindowHandle WindowSystem::FindRemote(std::optional<std::u16string_view> className,
                                       std::optional<std::u16string_view> title) {
   std::vector<EndpointName> candidates;
+  std::string problem;
   if (className && title) {
     candidates.push_back(EndpointName{std::u16string(*className), std::u16string(*title)});
   } else {
-    for (auto& name : endpoints_.List()) {
+    for (auto& name : endpoints_.List(problem)) {
       if (Matches(className, name.className) && Matches(title, name.title)) candidates.push_back(std::move(name));
     }
+    ReportFolderProblem(problem);
   }
   for (const auto& name : candidates) {
-    if (!endpoints_.IsAlive(name)) continue;
+    bool alive = endpoints_.IsAlive(name, problem);
+    ReportFolderProblem(problem);
+    if (!alive) continue;
     std::lock_guard lock(mutex_);
     for (const auto& [handle, known] : remotes_) {
       if (known == name) return handle;
@@ -246,22 +252,43 @@ const WindowSystem::Window* WindowSystem::FindLocked(WindowHandle window) const 
 
 void WindowSystem::Publish(WindowHandle window, const EndpointName& name) {
   std::string problem;
-  auto receive = [this, window](const EndpointDatagram& datagram) { OnDatagram(window, datagram); };
+  std::shared_ptr<const OutsideMessages> outside;
+  {
+    std::lock_guard lock(mutex_);
+    if (Window* found = FindLocked(window)) outside = found->outside;
+  }
+  if (!outside) return;
+  auto receive = [this, window, outside](const EndpointDatagram& datagram) { OnDatagram(window, *outside, datagram); };
   auto endpoint = NamedEndpoint::Open(endpoints_, name, std::move(receive), problem);
   if (!endpoint) {
-    diagnostics_.Report("window not reachable from other programs: " + problem);
+    diagnostics_.Notice("window not reachable from other programs: " + problem);
     return;
   }
   std::lock_guard lock(mutex_);
   if (Window* found = FindLocked(window)) found->endpoint = std::move(endpoint);
 }
 
-void WindowSystem::OnDatagram(WindowHandle window, const EndpointDatagram& datagram) {
+void WindowSystem::OnDatagram(WindowHandle window, const OutsideMessages& outside, const EndpointDatagram& datagram) {
   if (datagram.kind == DatagramKind::BringToFront) {
     SetForegroundWindow(window);
-  } else {
+  } else if (outside.Accepts(datagram.id)) {
     PostMessage(window, datagram.id, static_cast<uintptr_t>(datagram.wParam), static_cast<intptr_t>(datagram.lParam));
+  } else {
+    char line[128];
+    std::snprintf(line, sizeof line, "dropped message 0x%X (%llu, %lld) from another program: not one it may send",
+                  datagram.id, static_cast<unsigned long long>(datagram.wParam),
+                  static_cast<long long>(datagram.lParam));
+    diagnostics_.Report(line);
   }
+}
+
+void WindowSystem::ReportFolderProblem(const std::string& problem) {
+  {
+    std::lock_guard lock(mutex_);
+    if (problem == reportedFolderProblem_) return;
+    reportedFolderProblem_ = problem;
+  }
+  if (!problem.empty()) diagnostics_.Notice(problem);
 }
 
 bool WindowSystem::SendToRemote(WindowHandle window, const EndpointDatagram& datagram) {
@@ -272,8 +299,10 @@ bool WindowSystem::SendToRemote(WindowHandle window, const EndpointDatagram& dat
     if (found == remotes_.end()) return false;
     name = found->second;
   }
-  SendResult result = endpoints_.Send(name, datagram);
-  if (result == SendResult::Absent) {
+  std::string problem;
+  SendResult result = endpoints_.Send(name, datagram, problem);
+  ReportFolderProblem(problem);
+  if (result == SendResult::Absent || result == SendResult::Refused) {
     std::lock_guard lock(mutex_);
     remotes_.erase(window);
   }

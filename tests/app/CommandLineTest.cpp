@@ -50,9 +50,51 @@ TEST(CommandLine, PostTakesFiveArgumentsInDecimalOrHex) {
   EXPECT_EQ(result.line->post->lParam, -1);
 }
 
+TEST(CommandLine, PostTakesEachNumberOnlyWithinItsRange) {
+  struct Case {
+    std::vector<std::string> numbers;  // MSG WPARAM LPARAM
+    const char* wrong;                 // the name the error gives; nullptr when accepted
+  } cases[] = {
+      {{"0xFFFFFFFF", "0xFFFFFFFFFFFFFFFF", "-0x8000000000000000"}, nullptr},
+      {{"0", "0", "0x7FFFFFFFFFFFFFFF"}, nullptr},
+      {{"0x100000001", "0", "0"}, "MSG"},  // would arrive as message 1
+      {{"-1", "0", "0"}, "MSG"},
+      {{"1", "-1", "0"}, "WPARAM"},
+      {{"1", "0x10000000000000000", "0"}, "WPARAM"},
+      {{"1", "0", "0x8000000000000000"}, "LPARAM"},  // would arrive negative
+      {{"1", "0", "-0x8000000000000001"}, "LPARAM"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"--post", "Mivo", "Mivo"};
+    arguments.insert(arguments.end(), c.numbers.begin(), c.numbers.end());
+    auto result = ParseCommandLine(arguments);
+    SCOPED_TRACE(c.numbers[0] + " " + c.numbers[1] + " " + c.numbers[2]);
+    if (!c.wrong) {
+      ASSERT_TRUE(result.line) << result.error;
+      continue;
+    }
+    EXPECT_FALSE(result.line);
+    EXPECT_TRUE(result.error.starts_with(std::string("--post: ") + c.wrong + " must be a number from ")) << result.error;
+  }
+  auto extremes = ParseCommandLine({"--post", "A", "B", "0xFFFFFFFF", "0xFFFFFFFFFFFFFFFF", "-0x8000000000000000"});
+  ASSERT_TRUE(extremes.line);
+  EXPECT_EQ(extremes.line->post->message, 0xFFFFFFFFu);
+  EXPECT_EQ(extremes.line->post->wParam, UINTPTR_MAX);
+  EXPECT_EQ(extremes.line->post->lParam, INTPTR_MIN);
+}
+
+TEST(CommandLine, NumbersThatDoNotFitSixtyFourSignedBitsAreNotNumbers) {
+  EXPECT_EQ(ParseNumber("0x7FFFFFFFFFFFFFFF"), INT64_MAX);
+  EXPECT_EQ(ParseNumber("-0x8000000000000000"), INT64_MIN);
+  EXPECT_EQ(ParseNumber("0xFFFFFFFFFFFFFFFF"), std::nullopt);  // not -1
+  EXPECT_EQ(ParseNumber("9223372036854775808"), std::nullopt);
+  EXPECT_EQ(ParseNumber("-"), std::nullopt);
+}
+
 TEST(CommandLine, WrongArgumentsAreRefused) {
   const std::vector<std::vector<std::string>> wrong = {
-      {"--bogus"}, {"--device"}, {"--screen", "480"}, {"--screen", "0x0"}, {"--dpi", "abc"},
+      {"--bogus"}, {"--device"}, {"--screen", "480"}, {"--screen", "0x0"}, {"--dpi", "abc"}, {"--dpi", "0"},
+      {"--screen", "100000x100000"}, {"--screen", "-480x800"},
       {"--post", "Mivo", "Mivo", "1", "2"}, {"--post", "Mivo", "Mivo", "x", "2", "3"}, {"a", "b"},
   };
   for (const auto& arguments : wrong) {

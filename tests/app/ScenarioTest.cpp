@@ -13,13 +13,13 @@ namespace {
 TEST(ScenarioScript, ReadsEveryCommandWithDecimalAndHexNumbers) {
   ScenarioParseResult parsed = ParseScenario(
       "# start\n\nwait 1500\r\npress 10 0x14\nmove 11 21\nrelease 12 22\ntap 5 6\nkey down 0x27\nkey up 39\n"
-      "post 0x8027 1 -1\ncommand 102\nshot out.png\ndump\nquit\n");
+      "post 0x8027 1 -1\ncommand 102\nshot out.png\ndump\nstall 20\nquit\n");
   ASSERT_EQ(parsed.error, "");
   std::vector<ScenarioVerb> verbs;
   for (const ScenarioCommand& command : parsed.commands) verbs.push_back(command.verb);
   using V = ScenarioVerb;
   EXPECT_EQ(verbs, (std::vector<V>{V::Wait, V::Press, V::Move, V::Release, V::Tap, V::KeyDown, V::KeyUp, V::Post,
-                                   V::Command, V::Shot, V::Dump, V::Quit}));
+                                   V::Command, V::Shot, V::Dump, V::Stall, V::Quit}));
   EXPECT_EQ(parsed.commands[0].first, 1500);
   EXPECT_EQ(parsed.commands[1].second, 20);
   EXPECT_EQ(parsed.commands[5].first, 0x27);
@@ -27,11 +27,12 @@ TEST(ScenarioScript, ReadsEveryCommandWithDecimalAndHexNumbers) {
   EXPECT_EQ(parsed.commands[7].third, -1);
   EXPECT_EQ(parsed.commands[9].file, "out.png");
   EXPECT_EQ(parsed.commands[9].lineNumber, 12);
+  EXPECT_EQ(parsed.commands[11].first, 20);
 }
 
 TEST(ScenarioScript, NamesTheLineThatCannotBeRead) {
   for (const char* text : {"dump\njump 3\n", "dump\nwait\n", "dump\nwait -5\n", "dump\ntap 1 x\n", "dump\nkey left 3\n",
-                           "dump\nshot\n"}) {
+                           "dump\nshot\n", "dump\nstall -1\n", "dump\nwait 0x8000000000000000\n"}) {
     ScenarioParseResult parsed = ParseScenario(text);
     EXPECT_TRUE(parsed.commands.empty()) << text;
     EXPECT_TRUE(parsed.error.starts_with("line 2: ")) << text << parsed.error;

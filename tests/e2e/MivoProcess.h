@@ -1,8 +1,10 @@
 // Runs the built program as a child process on a simulated device in a temporary folder. Each
-// device gets its own runtime folder, so that parallel tests never see each other's windows.
+// device has its own endpoints (and its own runtime folder for good measure), so that parallel tests
+// never see each other's windows.
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,11 +75,20 @@ class MivoDevice {
     return Run({"--script", (dir / "script.txt").string()});
   }
 
-  // Posts a message to the running program's window with `mivo --post`; the exit code.
-  int Post(uint32_t message) const {
-    pid_t pid = Spawn({MIVO_BINARY_DIR "/mivo", "--post", "Mivo", "Mivo", std::to_string(message), "0", "0"},
+  // Posts a message to the running program's window with `mivo --device DIR --post`; the exit code.
+  int Post(uint32_t message, const std::string& wParam = "0", const std::string& lParam = "0") const {
+    return RunPost(std::to_string(message), wParam, lParam).exitCode;
+  }
+  // The same with the numbers as written, and what it printed.
+  ProcessResult RunPost(const std::string& message, const std::string& wParam, const std::string& lParam) const {
+    pid_t pid = Spawn({MIVO_BINARY_DIR "/mivo", "--device", Device().string(), "--post", "Mivo", "Mivo", message,
+                       wParam, lParam},
                       "post-out", "post-err");
-    return Wait(pid);
+    ProcessResult result;
+    result.exitCode = Wait(pid);
+    result.out = ReadFile(dir / "post-out");
+    result.err = ReadFile(dir / "post-err");
+    return result;
   }
 
   // The exit code, or -1 when the child did not end normally within the limit (it is then killed).
@@ -126,6 +138,38 @@ inline std::string AsciiFromUtf16(const std::string& bytes) {
   std::string text;
   for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
   return text;
+}
+
+// The messages of the log's lines (after the time and memory columns).
+inline std::vector<std::string> LogMessages(const MivoDevice& device) {
+  std::string bytes = ReadFile(device.ProgramFile("mivo.log"));
+  EXPECT_TRUE(bytes.starts_with("\xFF\xFE"));
+  std::string text = AsciiFromUtf16(bytes);
+  std::vector<std::string> messages;
+  std::regex line("(\\d\\d):(\\d\\d):(\\d\\d) \t(\\d+) \t(.*)");
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    std::smatch match;
+    std::string one = text.substr(start, end - start);
+    EXPECT_TRUE(std::regex_match(one, match, line)) << one;
+    messages.push_back(match[5]);
+  }
+  EXPECT_EQ(start, text.size());
+  return messages;
+}
+
+// Replaces the first `from` in a text file with `to`.
+inline void ReplaceInFile(const std::filesystem::path& file, const std::string& from, const std::string& to) {
+  std::string text = ReadFile(file);
+  size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  WriteFile(file, text.replace(at, from.size(), to));
+}
+
+// Turns on the debug log's every-step lines for the next start (after a first run wrote the hive).
+inline void TurnDebugOn(const MivoDevice& device) {
+  ReplaceInFile(device.Hive("HKEY_CURRENT_USER.reg"), "\"AlwaysResumeOnStart\"=hex:00",
+                "\"AlwaysResumeOnStart\"=hex:00\n\"DebugOn\"=hex:01");
 }
 
 // The value of `key` in a `dump` line ("" when absent).

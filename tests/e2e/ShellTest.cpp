@@ -28,12 +28,8 @@ size_t Count(const std::string& text, const std::string& what) {
   return count;
 }
 
-void Replace(const std::filesystem::path& file, const std::string& from, const std::string& to) {
-  std::string text = test::ReadFile(file);
-  size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  test::WriteFile(file, text.replace(at, from.size(), to));
-}
+using test::LogMessages;
+using test::ReplaceInFile;
 
 TEST(Shell, FirstStartWritesTheDefaultsAndShutdownAddsTheResumeAndNowPlayingValues) {
   MivoDevice device;
@@ -62,10 +58,10 @@ TEST(Shell, StoredValuesAreReadClampedAndRepairedAtShutdown) {
   MivoDevice device;
   ASSERT_EQ(device.RunScript("quit\n").exitCode, 0);
   std::filesystem::path hive = device.Hive("HKEY_CURRENT_USER.reg");
-  Replace(hive, "\"MusicVolume\"=dword:00000050", "\"MusicVolume\"=dword:00000096");
-  Replace(hive, "\"LastShowSlide\"=hex:00", "\"LastShowSlide\"=hex:02");
-  Replace(hive, "\"LastFolder\"=\"\\\\My Documents\\\\My Music\"", "\"LastFolder\"=\"\"");
-  Replace(hive, "\"PlayShuffle\"=hex:00", "\"PlayShuffle\"=hex:01");
+  ReplaceInFile(hive, "\"MusicVolume\"=dword:00000050", "\"MusicVolume\"=dword:00000096");
+  ReplaceInFile(hive, "\"LastShowSlide\"=hex:00", "\"LastShowSlide\"=hex:02");
+  ReplaceInFile(hive, "\"LastFolder\"=\"\\\\My Documents\\\\My Music\"", "\"LastFolder\"=\"\"");
+  ReplaceInFile(hive, "\"PlayShuffle\"=hex:00", "\"PlayShuffle\"=hex:01");
   test::ProcessResult run = device.RunScript("dump\nquit\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find(" volume=100 shuffle=1 "), std::string::npos) << run.out;
@@ -85,31 +81,13 @@ TEST(Shell, DeletingTheSettingsKeyMakesTheNextStartAFirstRun) {
   EXPECT_EQ(Count(again.err, "["), 2u) << again.err;
 }
 
-std::vector<std::string> LogMessages(const MivoDevice& device) {
-  std::string bytes = test::ReadFile(device.ProgramFile("mivo.log"));
-  EXPECT_TRUE(bytes.starts_with("\xFF\xFE"));
-  std::string text = test::AsciiFromUtf16(bytes);
-  std::vector<std::string> messages;
-  std::regex line("(\\d\\d):(\\d\\d):(\\d\\d) \t(\\d+) \t(.*)");
-  size_t start = 0;
-  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    std::smatch match;
-    std::string one = text.substr(start, end - start);
-    EXPECT_TRUE(std::regex_match(one, match, line)) << one;
-    messages.push_back(match[5]);
-  }
-  EXPECT_EQ(start, text.size());
-  return messages;
-}
-
 TEST(Shell, LogHoldsTheUnconditionalLinesAndQuitAndWithDebugOnTheClosingSteps) {
   MivoDevice device;
   ASSERT_EQ(device.RunScript("wait 100\nquit\n").exitCode, 0);
   EXPECT_EQ(LogMessages(device),
             (std::vector<std::string>{"Mivo 0.1.0", "WM5.2 sysWidth=480 sysHeight=800 A=0 D=2", "quit"}));
 
-  Replace(device.Hive("HKEY_CURRENT_USER.reg"), "\"AlwaysResumeOnStart\"=hex:00",
-          "\"AlwaysResumeOnStart\"=hex:00\n\"DebugOn\"=hex:01");
+  test::TurnDebugOn(device);
   ASSERT_EQ(device.RunScript("quit\n").exitCode, 0);
   std::vector<std::string> closing;
   std::vector<std::string> messages = LogMessages(device);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/Fifo.h"
 #include "support/TempDir.h"
 #include "pixels/RawSurfaceFile.h"
 #include "pixels/SurfaceFixtures.h"
@@ -60,6 +61,21 @@ TEST(RawSurfaceFileTest, SaveStampsTheLocalTimeAndRefusesAnEmptySurface) {
   EXPECT_FALSE(SaveRaw(Surface{}, dir / "b.tag"));
   EXPECT_FALSE(std::filesystem::exists(dir / "b.tag"));
   EXPECT_FALSE(SaveRaw(loaded, dir / "missing folder" / "c.tag"));
+
+  // Emptied, it keeps its buffer but has nothing to store.
+  loaded.MarkEmpty();
+  ASSERT_GT(loaded.pixelCapacity(), 0u);
+  EXPECT_FALSE(SaveRaw(loaded, dir / "d.tag"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "d.tag"));
+}
+
+TEST(RawSurfaceFileTest, AFifoInPlaceOfTheFileFailsWithoutWaiting) {
+  test::TempDir dir;
+  test::MakeFifo(dir / "mivo3.tag");
+  Surface loaded = test::NumberedSurface(2, 2);
+  uint64_t time = 0;
+  EXPECT_TRUE(test::EndsWithoutTheOtherEnd({dir / "mivo3.tag"}, [&] { EXPECT_FALSE(LoadRaw(loaded, dir / "mivo3.tag", time)); }));
+  EXPECT_EQ(loaded.width(), 0);
 }
 
 TEST(RawSurfaceFileTest, DamagedFilesLeaveAnEmptySurfaceAndFail) {

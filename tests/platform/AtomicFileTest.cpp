@@ -1,6 +1,11 @@
 #include "platform/AtomicFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
 
 #include "support/TempDir.h"
 
@@ -32,6 +37,39 @@ TEST(AtomicFile, MissingFolderFailsWithoutCreatingAnything) {
   test::TempDir dir;
   EXPECT_FALSE(ReplaceFileAtomically(dir / "no" / "such" / "file", std::string_view("x")));
   EXPECT_FALSE(std::filesystem::exists(dir / "no"));
+}
+
+// The id of a process that has ended.
+pid_t EndedProcess() {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST(AtomicFile, TemporariesOfEndedWritersAreRemovedAndNothingElse) {
+  test::TempDir dir;
+  const std::string dead = std::to_string(EndedProcess());
+  const std::string own = std::to_string(::getpid());
+  const std::vector<std::string> stale = {"HKEY_CURRENT_USER.reg.tmp-" + dead + "-0", "mivo.plt.tmp-" + dead + "-12"};
+  const std::vector<std::string> kept = {
+      "mivo.plt.tmp-" + own + "-3",  // this process may be writing it
+      "mivo.bpt.tmp-1-0",            // process 1 runs
+      "mivo.plt",                    "notes.tmp-" + dead,
+      "notes.tmp-" + dead + "-x",    ".tmp-" + dead + "-1",
+      "mivo.m3u.tmp--1-1",
+  };
+  for (const auto& name : stale) test::WriteFile(dir / name, "x");
+  for (const auto& name : kept) test::WriteFile(dir / name, "x");
+  std::filesystem::create_directory(dir / ("folder.tmp-" + dead + "-1"));
+  std::filesystem::create_symlink(dir / "mivo.plt", dir / ("link.tmp-" + dead + "-1"));
+
+  EXPECT_EQ(RemoveStaleTemporaries(dir.path()), stale.size());
+  for (const auto& name : stale) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+  EXPECT_TRUE(std::filesystem::is_directory(dir / ("folder.tmp-" + dead + "-1")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / ("link.tmp-" + dead + "-1")));
+  EXPECT_EQ(RemoveStaleTemporaries(dir / "missing"), 0u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "support/Fifo.h"
 #include "support/TempDir.h"
 
 namespace mivo::platform {
@@ -73,6 +74,34 @@ TEST(BufferedFileTest, MissingFilesAndFoldersDoNotOpen) {
     EXPECT_EQ(file.ReadByte(), EOF);
     EXPECT_EQ(file.ReadToEnd(), std::nullopt);
   }
+}
+
+TEST(BufferedFileTest, OnlyRegularFilesOpenAndAFifoNeverMakesTheOpenWait) {
+  TempDir dir;
+  WriteFile(dir / "song.mp3", "ID3");
+  std::filesystem::create_symlink(dir / "song.mp3", dir / "link.mp3");
+  test::MakeFifo(dir / "fifo.mp3");
+  const struct {
+    std::filesystem::path path;
+    const char* mode;
+    OpenFailure failure;
+  } cases[] = {
+      {dir / "song.mp3", "rb", OpenFailure::None},      {dir / "link.mp3", "r+b", OpenFailure::None},
+      {dir / "new.m3u", "wbx", OpenFailure::None},      {dir / "new.m3u", "wbx", OpenFailure::Failed},
+      {dir.path(), "rb", OpenFailure::Folder},          {dir / "fifo.mp3", "rb", OpenFailure::SpecialFile},
+      {dir / "fifo.mp3", "wb", OpenFailure::SpecialFile}, {dir / "fifo.mp3", "a+", OpenFailure::SpecialFile},
+      {"/dev/null", "rb", OpenFailure::SpecialFile},    {dir / "song.mp3", "q", OpenFailure::Failed},
+  };
+  EXPECT_TRUE(test::EndsWithoutTheOtherEnd({dir / "fifo.mp3"}, [&] {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.path.string() + " " + c.mode);
+      OpenFailure failure = OpenFailure::Failed;
+      BufferedFile file = BufferedFile::Open(c.path, c.mode, &failure);
+      EXPECT_EQ(file.IsOpen(), c.failure == OpenFailure::None);
+      EXPECT_EQ(failure, c.failure);
+    }
+  }));
+  EXPECT_EQ(ReadFile(dir / "song.mp3"), "ID3");
 }
 
 TEST(BufferedFileTest, MovingTransfersOwnership) {

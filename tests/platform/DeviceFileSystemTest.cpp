@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "support/Fifo.h"
 #include "support/TempDir.h"
 
 namespace mivo::platform {
@@ -165,6 +166,27 @@ TEST_F(DeviceFileSystemTest, NamesTheDeviceCannotShowAreSkippedAndReported) {
   std::sort(reported_.begin(), reported_.end());
   EXPECT_NE(reported_[0].find("back\\slash.mp3"), std::string::npos) << reported_[0];
   EXPECT_NE(reported_[1].find("bad\\xFF.mp3"), std::string::npos) << reported_[1];
+}
+
+TEST_F(DeviceFileSystemTest, FifosAndDevicesAreNeitherListedNorOpenedAndAreReported) {
+  Write("Music/a.mp3");
+  fs::create_directories(root_ / "Music/Album");
+  test::MakeFifo(root_ / "Music/b.mp3");
+  fs::create_symlink(root_ / "Music/b.mp3", root_ / "Music/c.mp3");
+  fs::create_symlink("/dev/zero", root_ / "Music/d.mp3");
+  EXPECT_TRUE(test::EndsWithoutTheOtherEnd({root_ / "Music/b.mp3"}, [&] {
+    EXPECT_EQ(FindAll(u"\\Music\\*"),
+              (std::map<std::string, uint32_t>{{"a.mp3", 0}, {"Album", FILE_ATTRIBUTE_DIRECTORY}}));
+    ASSERT_EQ(reported_.size(), 3u);
+    EXPECT_NE(reported_[0].find("/Music/"), std::string::npos) << reported_[0];
+    EXPECT_TRUE(reported_[0].ends_with(".mp3: not a regular file")) << reported_[0];
+    reported_.clear();
+    for (const char16_t* name : {u"\\Music\\b.mp3", u"\\Music\\c.mp3", u"\\MUSIC\\B.MP3"})
+      EXPECT_FALSE(files_.OpenFile(name, "rb").IsOpen()) << Narrow(name);
+    EXPECT_EQ(reported_.size(), 3u);
+    EXPECT_FALSE(files_.OpenFile(u"\\Music\\Album", "rb").IsOpen());
+    EXPECT_EQ(reported_.size(), 3u) << "a folder is no surprise";
+  }));
 }
 
 TEST_F(DeviceFileSystemTest, MissingFolderGivesAClosedFinder) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Text.h"
+#include "support/Fifo.h"
 #include "support/TempDir.h"
 
 namespace mivo::platform {
@@ -232,25 +233,31 @@ TEST_F(GstPlayerControlTest, ReadsTheItemsTags) {
   EXPECT_EQ(playlist.get_item(1), nullptr);
 }
 
+enum class Broken { Missing, RandomBytes, Fifo };
+
 struct BrokenCase {
   const char* name;
-  bool makeFile;
+  Broken kind;
 };
 
 class GstBrokenFileTest : public GstPlayerControlTest, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(GstBrokenFileTest, RaisesOneMediaErrorThenStopped) {
   test::TempDir folder;
-  if (GetParam().makeFile) {
+  if (GetParam().kind == Broken::RandomBytes) {
     std::mt19937 random(8);
     std::string noise(10 * 1024, '\0');
     for (char& byte : noise) byte = static_cast<char>(random());
     test::WriteFile(folder / "noise.mp3", noise);
   }
+  // A FIFO named like a song: the file source's open would wait for a writer on the caller's thread.
+  if (GetParam().kind == Broken::Fifo) test::MakeFifo(folder / "fifo.mp3");
   MakePlayer(folder.path());
   auto started = std::chrono::steady_clock::now();
-  ASSERT_TRUE(player_->put_URL(text::FromUtf8(GetParam().name)));
-  player_->play();
+  EXPECT_TRUE(test::EndsWithoutTheOtherEnd({folder / "fifo.mp3"}, [&] {
+    ASSERT_TRUE(player_->put_URL(text::FromUtf8(GetParam().name)));
+    player_->play();
+  }));
   ASSERT_TRUE(recorder_.WaitFor(kError, 1, 5s));
   EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
   ASSERT_TRUE(recorder_.WaitFor(kPlayStateStopped, 2));
@@ -263,8 +270,16 @@ TEST_P(GstBrokenFileTest, RaisesOneMediaErrorThenStopped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, GstBrokenFileTest,
-                         ::testing::Values(BrokenCase{"\\noise.mp3", true}, BrokenCase{"\\missing.mp3", false}),
-                         [](const auto& info) { return info.param.makeFile ? "RandomBytes" : "Missing"; });
+                         ::testing::Values(BrokenCase{"\\noise.mp3", Broken::RandomBytes},
+                                           BrokenCase{"\\missing.mp3", Broken::Missing},
+                                           BrokenCase{"\\fifo.mp3", Broken::Fifo}),
+                         [](const auto& info) {
+                           switch (info.param.kind) {
+                             case Broken::RandomBytes: return "RandomBytes";
+                             case Broken::Fifo: return "Fifo";
+                             default: return "Missing";
+                           }
+                         });
 
 TEST_F(GstPlayerControlTest, VolumeIsKeptWithinZeroToHundred) {
   MakeFixturePlayer();

@@ -248,6 +248,7 @@ TEST_F(TwoProcesses, MalformedDatagramsAreIgnored) {
 
 TEST_F(TwoProcesses, AStaleEndpointIsAbsentAndRemoved) {
   fs::create_directory(dir / "mivo");
+  fs::permissions(dir / "mivo", fs::perms::owner_all, fs::perm_options::replace);
   fs::path stale = dir / "mivo" / "Tarnlock#Tarnlock";
   LeaveStaleSocket(stale);
   EXPECT_EQ(second.FindWindow(u"Tarnlock", u"Tarnlock"), 0u);
@@ -285,6 +286,155 @@ TEST_F(TwoProcesses, ALiveOwnerKeepsItsName) {
   ASSERT_TRUE(second.PostMessage(remote, 0x8013, 0, 0));
   ReceiveInFirst(1);
   EXPECT_EQ(received.size(), 1u);  // still the first owner
+}
+
+WindowProcedure Recorder(std::vector<Message>& received) {
+  return [&received](WindowHandle, uint32_t id, uintptr_t wParam, intptr_t lParam) {
+    received.push_back(Message{0, id, wParam, lParam});
+    return intptr_t{0};
+  };
+}
+
+void RunUntilReceived(WindowSystem& windows, const std::vector<Message>& received, size_t count) {
+  auto giveUp = std::chrono::steady_clock::now() + 10s;
+  while (received.size() < count && std::chrono::steady_clock::now() < giveUp) windows.RunFor(10);
+}
+
+TEST(OutsideMessages, OnlyTheAcceptedOnesReachTheWindowAndTheRestAreReported) {
+  test::TempDir dir;
+  SteadyClock clock;
+  std::vector<std::string> reports;
+  Diagnostics diagnostics([&](std::string_view line) { reports.emplace_back(line); });
+  WindowSystem owner(clock, WindowSystemOptions{dir / "mivo", &diagnostics});
+  WindowSystem other(clock, WindowSystemOptions{dir / "mivo", nullptr});
+  std::vector<Message> received;
+  ASSERT_NE(owner.CreateWindow(u"Mivo", u"Mivo", 0, Recorder(received),
+                               OutsideMessages{{WM_CLOSE, WM_CLOSE}, {0x800A, 0x804F}}),
+            0u);
+  received.clear();
+  WindowHandle remote = other.FindWindow(u"Mivo", u"Mivo");
+  ASSERT_NE(remote, 0u);
+  for (uint32_t id : {WM_CREATE, WM_TIMER, 0x8009u, kHeadsetNotice, 0x8050u, WM_CLOSE, WM_DESTROY})
+    ASSERT_TRUE(other.PostMessage(remote, id, 1, 2));
+  RunUntilReceived(owner, received, 2);
+  owner.RunFor(50);
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[0].id, kHeadsetNotice);
+  EXPECT_EQ(received[1].id, WM_CLOSE);
+  ASSERT_EQ(reports.size(), 5u);
+  EXPECT_EQ(reports[0], "dropped message 0x1 (1, 2) from another program: not one it may send");
+
+  // Within the process every message still reaches the window.
+  received.clear();
+  owner.PostMessage(owner.FindWindow(u"Mivo", u"Mivo"), WM_TIMER, 7, 0);
+  owner.RunPending();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].id, WM_TIMER);
+}
+
+// A live window "Mivo" in a private folder of ours, and folders that lead to it in ways another
+// local user could arrange: through none of them is it found or reached.
+class HostileFolders : public testing::Test {
+ protected:
+  HostileFolders() {
+    owner.CreateWindow(u"Mivo", u"Mivo", 0, Recorder(received));
+    received.clear();
+    socket = dir / "real" / "Mivo#Mivo";
+  }
+
+  // What a program using `folder` finds and reaches; reports go to `reports`.
+  WindowHandle FindThrough(const fs::path& folder) {
+    WindowSystem asker(clock, WindowSystemOptions{folder, &diagnostics});
+    WindowHandle byName = asker.FindWindow(u"Mivo", u"Mivo");
+    WindowHandle byTitle = asker.FindWindow(std::nullopt, u"Mivo");
+    return byName ? byName : byTitle;
+  }
+
+  test::TempDir dir;
+  SteadyClock clock;
+  WindowSystem owner{clock, WindowSystemOptions{dir / "real", nullptr}};
+  std::vector<Message> received;
+  fs::path socket;
+  std::vector<std::string> reports;
+  Diagnostics diagnostics{[this](std::string_view line) { reports.emplace_back(line); }};
+};
+
+TEST_F(HostileFolders, AFolderThatIsNotOursAndPrivateIsRefusedOnEveryUse) {
+  ASSERT_TRUE(fs::exists(socket));
+  struct Case {
+    const char* what;
+    fs::path folder;
+  };
+  fs::create_directory_symlink(dir / "real", dir / "link");
+  fs::create_directory(dir / "open");
+  fs::permissions(dir / "open", fs::perms::all, fs::perm_options::replace);
+  fs::create_symlink(socket, dir / "open" / "Mivo#Mivo");
+  fs::create_directory(dir / "foreign");
+  fs::permissions(dir / "foreign", fs::perms::owner_all, fs::perm_options::replace);
+  fs::create_symlink(socket, dir / "foreign" / "Mivo#Mivo");
+  const bool canGiveAway = ::chown((dir / "foreign").c_str(), ::geteuid() + 12345, ::getegid()) == 0;
+  std::vector<Case> cases = {{"a link to a private folder", dir / "link"}, {"a folder others may enter", dir / "open"}};
+  if (canGiveAway) cases.push_back({"another user's folder", dir / "foreign"});
+
+  for (const Case& c : cases) {
+    reports.clear();
+    EXPECT_EQ(FindThrough(c.folder), 0u) << c.what;
+    ASSERT_FALSE(reports.empty()) << c.what;
+    EXPECT_NE(reports[0].find("endpoint folder " + c.folder.string() + " refused: "), std::string::npos) << reports[0];
+    std::string problem;
+    EndpointFolder folder(c.folder);
+    EXPECT_TRUE(folder.List(problem).empty()) << c.what;
+    EXPECT_FALSE(problem.empty()) << c.what;
+    EXPECT_FALSE(folder.IsAlive(EndpointName{u"Mivo", u"Mivo"}, problem)) << c.what;
+    EXPECT_EQ(folder.Send(EndpointName{u"Mivo", u"Mivo"}, EndpointDatagram{DatagramKind::PostMessage, kHeadsetNotice, 1, 0},
+                          problem),
+              SendResult::Refused)
+        << c.what;
+  }
+  owner.RunFor(50);
+  EXPECT_TRUE(received.empty());
+  EXPECT_TRUE(fs::exists(socket));
+}
+
+TEST_F(HostileFolders, ALinkInsideOurFolderIsNeverFollowedAndPublishingTakesTheNameBack) {
+  fs::create_directory(dir / "mivo");
+  fs::permissions(dir / "mivo", fs::perms::owner_all, fs::perm_options::replace);
+  fs::create_symlink(socket, dir / "mivo" / "Mivo#Mivo");
+  EXPECT_EQ(FindThrough(dir / "mivo"), 0u);
+  std::string problem;
+  EXPECT_EQ(EndpointFolder(dir / "mivo").Send(EndpointName{u"Mivo", u"Mivo"},
+                                              EndpointDatagram{DatagramKind::PostMessage, kHeadsetNotice, 1, 0}, problem),
+            SendResult::Absent);
+  EXPECT_TRUE(problem.empty());
+  owner.RunFor(50);
+  EXPECT_TRUE(received.empty());
+
+  WindowSystem second(clock, WindowSystemOptions{dir / "mivo", &diagnostics});
+  ASSERT_NE(second.CreateWindow(u"Mivo", u"Mivo", 0, [](WindowHandle, uint32_t, uintptr_t, intptr_t) {
+    return intptr_t{0};
+  }), 0u);
+  EXPECT_TRUE(fs::is_socket(fs::symlink_status(dir / "mivo" / "Mivo#Mivo")));
+  EXPECT_NE(FindThrough(dir / "mivo"), 0u);
+}
+
+TEST(EndpointFolder, AFolderTooDeepForASocketAddressStillWorks) {
+  test::TempDir dir;
+  fs::path deep = dir.path();
+  while (deep.string().size() < 120) deep /= "a-rather-long-folder-name";
+  fs::create_directories(deep);
+  SteadyClock clock;
+  WindowSystem owner(clock, WindowSystemOptions{deep / "run", nullptr});
+  WindowSystem other(clock, WindowSystemOptions{deep / "run", nullptr});
+  std::vector<Message> received;
+  WindowHandle own = owner.CreateWindow(u"Mivo", u"Mivo", 0, Recorder(received));
+  received.clear();
+  WindowHandle remote = other.FindWindow(u"Mivo", u"Mivo");
+  ASSERT_NE(remote, 0u);
+  ASSERT_TRUE(other.PostMessage(remote, kHeadsetNotice, 1, 0));
+  RunUntilReceived(owner, received, 1);
+  ASSERT_EQ(received.size(), 1u);
+  owner.DestroyWindow(own);
+  EXPECT_FALSE(fs::exists(deep / "run" / "Mivo#Mivo"));
 }
 
 // Both processes find the endpoint folder through the environment, as the program does.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <tuple>
 
@@ -268,6 +270,103 @@ TEST_F(RegistryTest, FlushWritesOnlyChangedHivesAndCreatesTheFolder) {
   key.SetDword(u"MusicVolume", 80);
   EXPECT_EQ(key.Flush(), ERROR_SUCCESS);
   EXPECT_FALSE(std::filesystem::exists(Folder() / "HKEY_CURRENT_USER.reg"));
+}
+
+TEST_F(RegistryTest, ADamagedHiveIsKeptAsBadBeforeItsFirstRewriteOnlyOnce) {
+  const std::filesystem::path hive = Folder() / "HKEY_CURRENT_USER.reg";
+  const std::filesystem::path bad = Folder() / "HKEY_CURRENT_USER.reg.bad";
+  const std::string damaged = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Korvel\\Mivo]\n"
+                              "\"MusicVolume\"=dword:00000050\n\"OffLCD\"=hex:zz,41\n";
+  test::WriteFile(hive, damaged);
+  {
+    Registry registry(Folder(), reports_.diagnostics());
+    RegistryKey key = registry.OpenKey(kUser, kSettings);
+    EXPECT_FALSE(std::filesystem::exists(bad)) << "reading alone changes nothing";
+    ASSERT_EQ(key.SetDword(u"MusicVolume", 60), ERROR_SUCCESS);
+    ASSERT_EQ(key.Flush(), ERROR_SUCCESS);
+    EXPECT_EQ(test::ReadFile(bad), damaged);
+    EXPECT_EQ(HiveText(kUser).find("OffLCD"), std::string::npos);
+    ASSERT_EQ(reports_.lines().size(), 2u);
+    EXPECT_EQ(reports_.lines()[1], hive.string() + " had lines that could not be read; kept it as " + bad.string() +
+                                       " before writing it anew");
+
+    // Later writes of the same hive leave the copy alone.
+    test::WriteFile(bad, "kept by the user");
+    ASSERT_EQ(key.SetDword(u"MusicVolume", 70), ERROR_SUCCESS);
+    ASSERT_EQ(key.Flush(), ERROR_SUCCESS);
+    EXPECT_EQ(test::ReadFile(bad), "kept by the user");
+  }
+  // A sound hive sets nothing aside; the next damaged one replaces the copy.
+  {
+    Registry registry(Folder(), reports_.diagnostics());
+    ASSERT_EQ(registry.CreateKey(kUser, kSettings).SetDword(u"MusicVolume", 80), ERROR_SUCCESS);
+    ASSERT_EQ(registry.Flush(kUser), ERROR_SUCCESS);
+    EXPECT_EQ(test::ReadFile(bad), "kept by the user");
+  }
+  test::WriteFile(hive, damaged + "garbage\n");
+  Registry registry(Folder(), reports_.diagnostics());
+  ASSERT_EQ(registry.CreateKey(kUser, kSettings).SetDword(u"MusicVolume", 90), ERROR_SUCCESS);
+  ASSERT_EQ(registry.Flush(kUser), ERROR_SUCCESS);
+  EXPECT_EQ(test::ReadFile(bad), damaged + "garbage\n");
+}
+
+TEST_F(RegistryTest, ADamagedHiveThatCannotBeSetAsideIsNotRewritten) {
+  const std::string damaged = "[HKEY_CURRENT_USER\\Software]\n\"A\"=dword:1\n";
+  test::WriteFile(Folder() / "HKEY_CURRENT_USER.reg", damaged);
+  std::filesystem::create_directories(Folder() / "HKEY_CURRENT_USER.reg.bad" / "in the way");
+  Registry registry(Folder(), reports_.diagnostics());
+  ASSERT_EQ(registry.CreateKey(kUser, kSettings).SetDword(u"MusicVolume", 80), ERROR_SUCCESS);
+  EXPECT_EQ(registry.Flush(kUser), ERROR_REGISTRY_IO_FAILED);
+  EXPECT_EQ(HiveText(kUser), damaged);
+  ASSERT_FALSE(reports_.lines().empty());
+  EXPECT_NE(reports_.lines().back().find("it is not rewritten"), std::string::npos) << reports_.lines().back();
+}
+
+// Takes every post under the registry's lock and keeps it there until released.
+class StuckPoster : public MessagePoster {
+ public:
+  bool PostMessage(WindowHandle, uint32_t, uintptr_t, intptr_t) override {
+    std::unique_lock lock(mutex_);
+    entered_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return released_; });
+    return true;
+  }
+  void WaitUntilEntered() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return entered_; });
+  }
+  void Release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool entered_ = false;
+  bool released_ = false;
+};
+
+TEST_F(RegistryTest, WriteNowWritesWhatIsInMemoryAndGivesUpOnAThreadThatHoldsTheRegistry) {
+  Registry registry(Folder(), reports_.diagnostics());
+  RegistryKey key = registry.CreateKey(kUser, kSettings);
+  ASSERT_EQ(key.SetDword(u"MusicVolume", 55), ERROR_SUCCESS);
+  ASSERT_EQ(key.Flush(), ERROR_SUCCESS);
+  std::filesystem::remove(Folder() / "HKEY_CURRENT_USER.reg");
+  EXPECT_EQ(registry.WriteNow(kUser, std::chrono::seconds(5)), ERROR_SUCCESS) << "unchanged, and still written";
+  EXPECT_NE(HiveText(kUser).find("\"MusicVolume\"=dword:00000037"), std::string::npos);
+
+  StuckPoster stuck;
+  RegistryNotification watch = registry.NotifyOnChange(kUser, kSettings, u"OffLCD", stuck, 1, 0x8000);
+  std::thread writer([&] { key.SetDword(u"OffLCD", 9); });
+  stuck.WaitUntilEntered();
+  EXPECT_EQ(registry.WriteNow(kUser, std::chrono::milliseconds(50)), ERROR_BUSY);
+  stuck.Release();
+  writer.join();
+  EXPECT_EQ(registry.WriteNow(kUser, std::chrono::seconds(5)), ERROR_SUCCESS);
+  EXPECT_NE(HiveText(kUser).find("\"OffLCD\"=dword:00000009"), std::string::npos);
 }
 
 class RegistryNotifyTest : public RegistryTest {
