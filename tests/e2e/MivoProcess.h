@@ -32,7 +32,7 @@ struct ProcessResult {
 
 class MivoDevice {
  public:
-  MivoDevice() { std::filesystem::create_directories(dir / "runtime"); }
+  MivoDevice() : runtime(dir / "runtime") { std::filesystem::create_directories(runtime); }
 
   std::filesystem::path Device() const { return dir / "device"; }
   std::filesystem::path Hive(const char* name) const { return dir / "device" / "registry" / name; }
@@ -107,6 +107,10 @@ class MivoDevice {
   }
 
   TempDir dir;
+  // XDG_RUNTIME_DIR of the programs it starts; two devices may be given the same one.
+  std::filesystem::path runtime;
+  // "NAME=value" entries added to the environment of the programs it starts.
+  std::vector<std::string> environmentAdded;
 
  private:
   pid_t Spawn(const std::vector<std::string>& arguments, const std::string& outName, const std::string& errName) const {
@@ -116,7 +120,8 @@ class MivoDevice {
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e)
       if (!std::string_view(*e).starts_with("XDG_RUNTIME_DIR=")) environment.emplace_back(*e);
-    environment.push_back("XDG_RUNTIME_DIR=" + (dir / "runtime").string());
+    environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+    environment.insert(environment.end(), environmentAdded.begin(), environmentAdded.end());
     std::vector<char*> envp;
     for (std::string& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -166,18 +171,51 @@ inline void ReplaceInFile(const std::filesystem::path& file, const std::string& 
   WriteFile(file, text.replace(at, from.size(), to));
 }
 
+// Sets one stored setting that the hive holds already, as written there ("dword:0000005f", "hex:01",
+// "\"text\"").
+inline void SetSetting(const MivoDevice& device, const std::string& name, const std::string& value) {
+  const std::filesystem::path hive = device.Hive("HKEY_CURRENT_USER.reg");
+  std::string text = ReadFile(hive);
+  const std::string key = "\"" + name + "\"=";
+  const size_t at = text.find(key);
+  ASSERT_NE(at, std::string::npos) << name;
+  text.replace(at, text.find('\n', at) - at, key + value);
+  WriteFile(hive, text);
+}
+
 // Turns on the debug log's every-step lines for the next start (after a first run wrote the hive).
 inline void TurnDebugOn(const MivoDevice& device) {
   ReplaceInFile(device.Hive("HKEY_CURRENT_USER.reg"), "\"AlwaysResumeOnStart\"=hex:00",
                 "\"AlwaysResumeOnStart\"=hex:00\n\"DebugOn\"=hex:01");
 }
 
-// The value of `key` in a `dump` line ("" when absent).
+// The value of `key` in a `dump` line ("" when absent). The current path comes last and may hold
+// spaces: it runs to the end of the line.
 inline std::string DumpValue(const std::string& dump, const std::string& key) {
   const size_t at = (" " + dump).find(" " + key + "=");
   if (at == std::string::npos) return "";
   const size_t value = at + key.size() + 1;
-  return dump.substr(value, dump.find_first_of(" \n", value) - value);
+  return dump.substr(value, dump.find_first_of(key == "current" ? "\n" : " \n", value) - value);
+}
+
+// The `dump` lines among what a run printed.
+inline std::vector<std::string> DumpLines(const std::string& out) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string line = out.substr(start, end - start);
+    if (line.find("queue_count=") != std::string::npos) lines.push_back(line);
+  }
+  return lines;
+}
+
+// A PCM file of 8-bit mono samples at 1 Hz: `seconds` bytes of sound last that many seconds.
+inline std::string QuietWav(uint32_t seconds) {
+  auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  std::string format = le16(1) + le16(1) + le32(1) + le32(1) + le16(1) + le16(8);
+  std::string data(seconds, '\x80');
+  return "RIFF" + le32(4 + 8 + 16 + 8 + seconds) + "WAVE" + "fmt " + le32(16) + format + "data" + le32(seconds) + data;
 }
 
 }  // namespace mivo::test

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,30 +16,10 @@ using test::MivoDevice;
 
 constexpr const char* kSongs[] = {"A/1.wav", "A/2.wav", "A/3.wav", "B/1.wav", "B/2.wav", "C/1.wav"};
 
-// A PCM file of 8-bit mono samples at 1 Hz: 200 bytes of sound last 200 s.
-std::string LongQuietWav() {
-  auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-  auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-  std::string format = le16(1) + le16(1) + le32(1) + le32(1) + le16(1) + le16(8);
-  std::string data(200, '\x80');
-  return "RIFF" + le32(4 + 8 + 16 + 8 + 200) + "WAVE" + "fmt " + le32(16) + format + "data" + le32(200) + data;
-}
+using test::DumpLines;
+using test::DumpValue;
 
-std::string DumpValue(const std::string& dump, const std::string& key) {
-  const size_t at = (" " + dump).find(" " + key + "=");
-  if (at == std::string::npos) return "";
-  const size_t value = at + key.size() + 1;
-  // The current path comes last and may hold spaces.
-  return dump.substr(value, dump.find_first_of(key == "current" ? "\n" : " \n", value) - value);
-}
-
-std::vector<std::string> DumpLines(const std::string& out) {
-  std::vector<std::string> lines;
-  std::istringstream stream(out);
-  for (std::string line; std::getline(stream, line);)
-    if (line.find("queue_count=") != std::string::npos) lines.push_back(line);
-  return lines;
-}
+std::string LongQuietWav() { return test::QuietWav(200); }
 
 std::string DevicePathOf(const char* song) {
   std::string path = "\\My Documents\\My Music\\" + std::string(song);
@@ -57,15 +36,7 @@ class QueueScenario : public ::testing::Test {
   }
 
   // Sets one stored setting, as written in the hive ("dword:0000005f", "hex:01", "\"text\"").
-  void Set(const std::string& name, const std::string& value) {
-    const std::filesystem::path hive = device.Hive("HKEY_CURRENT_USER.reg");
-    std::string text = test::ReadFile(hive);
-    const std::string key = "\"" + name + "\"=";
-    const size_t at = text.find(key);
-    ASSERT_NE(at, std::string::npos) << name;
-    text.replace(at, text.find('\n', at) - at, key + value);
-    test::WriteFile(hive, text);
-  }
+  void Set(const std::string& name, const std::string& value) { test::SetSetting(device, name, value); }
   void SetLastMusic(const char* song) {
     std::string escaped;
     for (char c : DevicePathOf(song)) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);

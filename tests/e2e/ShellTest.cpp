@@ -31,6 +31,15 @@ size_t Count(const std::string& text, const std::string& what) {
 using test::LogMessages;
 using test::ReplaceInFile;
 
+// The lines the program wrote to standard error (the sanitizers' summaries left out).
+std::vector<std::string> ProgramLines(const std::string& err) {
+  std::vector<std::string> lines;
+  std::istringstream stream(err);
+  for (std::string line; std::getline(stream, line);)
+    if (line.starts_with("mivo: ")) lines.push_back(line);
+  return lines;
+}
+
 TEST(Shell, FirstStartWritesTheDefaultsAndShutdownAddsTheResumeAndNowPlayingValues) {
   MivoDevice device;
   test::ProcessResult first = device.RunScript("dump\nquit\n");
@@ -132,6 +141,78 @@ TEST(Shell, ASecondInstanceEndsAtOnceAndLeavesTheFirstRunning) {
   ASSERT_EQ(device.Post(0x0010), 0);  // WM_CLOSE
   EXPECT_EQ(MivoDevice::Wait(first), 0);
   EXPECT_EQ(LogMessages(device).back(), "quit");
+}
+
+TEST(Shell, TwoDevicesNeverSeeEachOtherAndAHandOverSaysSo) {
+  MivoDevice first;
+  MivoDevice other;
+  other.runtime = first.runtime;  // the same user's session
+  ASSERT_EQ(first.RunScript("quit\n").exitCode, 0);
+  ASSERT_EQ(other.RunScript("quit\n").exitCode, 0);
+  pid_t running = first.StartRunning("first-out", "first-err");
+  ASSERT_GT(running, 0);
+
+  test::ProcessResult elsewhere = other.RunScript("dump\nquit\n");
+  EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere.err;
+  EXPECT_EQ(test::DumpLines(elsewhere.out).size(), 1u) << "the scenario ran on its own device";
+  EXPECT_EQ(ProgramLines(elsewhere.err), std::vector<std::string>{}) << elsewhere.err;
+
+  const std::vector<std::string> handedOver = {"mivo: handed over to the mivo already running on this device"};
+  test::ProcessResult again = first.Run({});
+  EXPECT_EQ(again.exitCode, 0);
+  EXPECT_EQ(ProgramLines(again.err), handedOver) << again.err;
+  // A scenario cannot run in the program it handed over to: that is no success.
+  test::ProcessResult scenario = first.RunScript("dump\nquit\n");
+  EXPECT_EQ(scenario.exitCode, 1);
+  EXPECT_EQ(scenario.out, "");
+  EXPECT_EQ(ProgramLines(scenario.err), handedOver) << scenario.err;
+
+  ASSERT_EQ(first.Post(0x0010), 0);  // WM_CLOSE
+  EXPECT_EQ(MivoDevice::Wait(running), 0);
+}
+
+TEST(Shell, AStartUpThatFailsEndsNonZeroAndItsScenarioDoesNotRun) {
+  MivoDevice device;
+  ASSERT_EQ(device.RunScript("quit\n").exitCode, 0);
+  // A GStreamer without plugins: the player cannot be created.
+  std::filesystem::create_directories(device.dir / "no-plugins");
+  device.environmentAdded = {"GST_PLUGIN_SYSTEM_PATH_1_0=" + (device.dir / "no-plugins").string(),
+                             "GST_PLUGIN_PATH_1_0=" + (device.dir / "no-plugins").string(),
+                             "GST_REGISTRY_1_0=" + (device.dir / "gst-registry.bin").string()};
+  test::ProcessResult plain = device.Run({"--engine", "gstreamer"});
+  EXPECT_EQ(plain.exitCode, 1) << plain.err;
+  EXPECT_NE(plain.err.find("[Mivo] "), std::string::npos) << "the message is shown: " << plain.err;
+  test::ProcessResult scenario = device.Run({"--engine", "gstreamer", "--script", "/dev/null"});
+  EXPECT_EQ(scenario.exitCode, 1) << scenario.err;
+}
+
+TEST(Shell, DeviceScreensAreLimitedAsOnTheCommandLine) {
+  for (const char* ini : {"screen_width = 0\nscreen_height = 0\n", "screen_width = 100000\n", "dpi = 0\n",
+                          "screen_height = -800\n"}) {
+    MivoDevice device;
+    test::WriteFile(device.Device() / "device.ini", ini);
+    test::ProcessResult run = device.RunScript("quit\n");
+    EXPECT_EQ(run.exitCode, 2) << ini;
+    EXPECT_TRUE(run.err.starts_with("mivo: device.ini: ")) << run.err;
+  }
+  MivoDevice device;
+  EXPECT_EQ(device.Run({"--screen", "0x0", "--script", "/dev/null"}).exitCode, 2);
+}
+
+TEST(Shell, ADamagedHiveIsKeptAsBadBeforeItIsWrittenAnew) {
+  MivoDevice device;
+  ASSERT_EQ(device.RunScript("quit\n").exitCode, 0);
+  test::ReplaceInFile(device.Hive("HKEY_CURRENT_USER.reg"), "\"OffLCD\"=hex:19", "\"OffLCD\"=hex:zz");
+  const std::string damaged = test::ReadFile(device.Hive("HKEY_CURRENT_USER.reg"));
+  test::ProcessResult run = device.RunScript("quit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(test::ReadFile(device.Hive("HKEY_CURRENT_USER.reg.bad")), damaged);
+  const std::string notice = device.Hive("HKEY_CURRENT_USER.reg").string() +
+                             " had lines that could not be read; kept it as " +
+                             device.Hive("HKEY_CURRENT_USER.reg.bad").string() + " before writing it anew";
+  EXPECT_NE(run.err.find("mivo: " + notice + "\n"), std::string::npos) << run.err;
+  std::vector<std::string> log = LogMessages(device);
+  EXPECT_NE(std::find(log.begin(), log.end(), notice), log.end());
 }
 
 TEST(Shell, ATerminationSignalClosesTheProgramInItsUsualOrder) {
