@@ -4,7 +4,7 @@ MUSIC ?=
 ARGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: run test build build-asan bench fuzz setup setup-run install clean
+.PHONY: run test test-threads build build-asan bench fuzz setup setup-run install clean
 
 # What building and running need; the tests' tools come with `setup`.
 setup-run:
@@ -26,6 +26,13 @@ build-asan: setup
 
 test: build-asan
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory test-threads
+
+# The tests of the threaded components again, under ThreadSanitizer in a build folder of its own.
+test-threads: setup
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIVO_TSAN=ON -DMIVO_WERROR=$(if $(CI),ON,OFF) >/dev/null
+	cmake --build build-tsan -j $(JOBS) --target threaded_tests
+	cd build-tsan && ctest --output-on-failure -j $(JOBS) -L threads
 
 install: build
 	cmake --install build --prefix $(PREFIX)
@@ -40,4 +47,4 @@ fuzz: setup
 	cmake --build build-fuzz -j $(JOBS)
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-tsan build-fuzz

@@ -3,8 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
+// ThreadSanitizer instruments the loader's choice (an ifunc resolver), which runs before its runtime
+// is up and so crashes the program at load: such a build keeps the baseline loops only.
+#if defined(__SANITIZE_THREAD__)
+#define MIVO_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define MIVO_THREAD_SANITIZER 1
+#endif
+#endif
+
 // The loops are built twice on x86-64, for AVX2 and for the baseline, and the loader picks one.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(MIVO_THREAD_SANITIZER)
 #define MIVO_PIXEL_LOOP __attribute__((target_clones("avx2", "default")))
 #else
 #define MIVO_PIXEL_LOOP
