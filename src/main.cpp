@@ -39,7 +39,8 @@ std::optional<std::vector<ScenarioCommand>> ReadScenario(const std::string& file
   std::error_code error;
   std::ifstream script(file, std::ios::binary);
   std::optional<std::string> text;
-  if (script && !std::filesystem::is_directory(file, error)) text.emplace(std::istreambuf_iterator<char>(script), std::istreambuf_iterator<char>());
+  if (script && !std::filesystem::is_directory(file, error))
+    text.emplace(std::istreambuf_iterator<char>(script), std::istreambuf_iterator<char>());
   if (!text || script.bad()) {
     std::fprintf(stderr, "mivo: cannot read scenario %s\n", file.c_str());
     return std::nullopt;

@@ -20,7 +20,8 @@ constexpr std::string_view kTemporaryMark = ".tmp-";
 // "<target>.tmp-<process id>-<counter>": the process id tells, after a crash, whose it was.
 std::filesystem::path TemporaryNameFor(const std::filesystem::path& target) {
   static std::atomic<unsigned> counter{0};
-  std::string suffix = std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+  std::string suffix =
+      std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
   std::filesystem::path temporary = target;
   temporary += suffix;
   return temporary;

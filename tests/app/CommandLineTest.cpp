@@ -74,7 +74,8 @@ TEST(CommandLine, PostTakesEachNumberOnlyWithinItsRange) {
       continue;
     }
     EXPECT_FALSE(result.line);
-    EXPECT_TRUE(result.error.starts_with(std::string("--post: ") + c.wrong + " must be a number from ")) << result.error;
+    EXPECT_TRUE(result.error.starts_with(std::string("--post: ") + c.wrong + " must be a number from "))
+        << result.error;
   }
   auto extremes = ParseCommandLine({"--post", "A", "B", "0xFFFFFFFF", "0xFFFFFFFFFFFFFFFF", "-0x8000000000000000"});
   ASSERT_TRUE(extremes.line);

@@ -10,8 +10,7 @@ namespace {
 // The `current` key of the dump line for a queue whose current song has this path.
 std::string CurrentOf(std::u16string path) {
   test::SimulatedDevice device;
-  SubsystemHooks hooks;
-  AppState app(*device, hooks);
+  AppState app(*device);
   app.playback.queue.entries.push_back(QueueEntry{std::move(path)});
   app.playback.currentSongPresent = true;
   const std::string line = StateDumpLine(app);

@@ -74,7 +74,8 @@ TEST(RawSurfaceFileTest, AFifoInPlaceOfTheFileFailsWithoutWaiting) {
   test::MakeFifo(dir / "mivo3.tag");
   Surface loaded = test::NumberedSurface(2, 2);
   uint64_t time = 0;
-  EXPECT_TRUE(test::EndsWithoutTheOtherEnd({dir / "mivo3.tag"}, [&] { EXPECT_FALSE(LoadRaw(loaded, dir / "mivo3.tag", time)); }));
+  EXPECT_TRUE(test::EndsWithoutTheOtherEnd({dir / "mivo3.tag"},
+                                           [&] { EXPECT_FALSE(LoadRaw(loaded, dir / "mivo3.tag", time)); }));
   EXPECT_EQ(loaded.width(), 0);
 }
 

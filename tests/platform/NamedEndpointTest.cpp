@@ -25,6 +25,7 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 constexpr uint32_t kHeadsetNotice = 0x8027;
+constexpr EndpointDatagram kHeadsetDatagram{DatagramKind::PostMessage, kHeadsetNotice, 1, 0};
 
 // Sets XDG_RUNTIME_DIR for one test and puts the old value back afterwards.
 class RuntimeFolderSetting {
@@ -386,10 +387,7 @@ TEST_F(HostileFolders, AFolderThatIsNotOursAndPrivateIsRefusedOnEveryUse) {
     EXPECT_TRUE(folder.List(problem).empty()) << c.what;
     EXPECT_FALSE(problem.empty()) << c.what;
     EXPECT_FALSE(folder.IsAlive(EndpointName{u"Mivo", u"Mivo"}, problem)) << c.what;
-    EXPECT_EQ(folder.Send(EndpointName{u"Mivo", u"Mivo"}, EndpointDatagram{DatagramKind::PostMessage, kHeadsetNotice, 1, 0},
-                          problem),
-              SendResult::Refused)
-        << c.what;
+    EXPECT_EQ(folder.Send(EndpointName{u"Mivo", u"Mivo"}, kHeadsetDatagram, problem), SendResult::Refused) << c.what;
   }
   owner.RunFor(50);
   EXPECT_TRUE(received.empty());
@@ -402,8 +400,7 @@ TEST_F(HostileFolders, ALinkInsideOurFolderIsNeverFollowedAndPublishingTakesTheN
   fs::create_symlink(socket, dir / "mivo" / "Mivo#Mivo");
   EXPECT_EQ(FindThrough(dir / "mivo"), 0u);
   std::string problem;
-  EXPECT_EQ(EndpointFolder(dir / "mivo").Send(EndpointName{u"Mivo", u"Mivo"},
-                                              EndpointDatagram{DatagramKind::PostMessage, kHeadsetNotice, 1, 0}, problem),
+  EXPECT_EQ(EndpointFolder(dir / "mivo").Send(EndpointName{u"Mivo", u"Mivo"}, kHeadsetDatagram, problem),
             SendResult::Absent);
   EXPECT_TRUE(problem.empty());
   owner.RunFor(50);
