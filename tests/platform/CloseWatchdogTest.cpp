@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -29,13 +30,18 @@ int ExitCodeOf(Body body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// What the watchdog saves: a file that tells the test it was written.
+std::function<bool()> SaveInto(const test::TempDir& dir) {
+  return [&dir] {
+    test::WriteFile(dir / "saved", "settings");
+    return true;
+  };
+}
+
 TEST(CloseWatchdog, AProgramStuckAfterASignalIsEndedWithItsSettingsSaved) {
   test::TempDir dir;
   const int code = ExitCodeOf([&] {
-    CloseWatchdog watchdog(100ms, [&] {
-      test::WriteFile(dir / "saved", "settings");
-      return true;
-    });
+    CloseWatchdog watchdog(100ms, SaveInto(dir));
     watchdog.Arm(SIGTERM);
     watchdog.Arm(SIGINT);  // only the first signal counts
     std::this_thread::sleep_for(60s);  // the main loop that never gets to the close
@@ -48,10 +54,7 @@ TEST(CloseWatchdog, AProgramThatClosesInTimeIsLeftAlone) {
   test::TempDir dir;
   const int code = ExitCodeOf([&] {
     {
-      CloseWatchdog watchdog(2s, [&] {
-        test::WriteFile(dir / "saved", "settings");
-        return true;
-      });
+      CloseWatchdog watchdog(2s, SaveInto(dir));
       watchdog.Arm(SIGHUP);
       std::this_thread::sleep_for(10ms);  // closes well within the limit
     }
