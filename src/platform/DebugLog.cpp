@@ -91,7 +91,9 @@ bool DebugLog::Open(const std::filesystem::path& hostFile, const platform::Clock
   Close();
   std::lock_guard lock(mutex_);
   // Not truncated before the lock is ours: a second instance must not empty the running one's log.
-  int fd = ::open(hostFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  // O_NONBLOCK: a FIFO in the log's place would hold the open until someone reads it; a FIFO with a
+  // reader then fails the truncation.
+  int fd = ::open(hostFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd < 0) return false;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd, 0) != 0) {
     ::close(fd);

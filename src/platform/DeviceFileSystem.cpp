@@ -94,7 +94,8 @@ bool CopyBytes(int from, int to) {
 }
 
 bool CopyHostFileNoOverwrite(const fs::path& from, const fs::path& to) {
-  const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a FIFO is looked at, not waited on, and then refused as no regular file.
+  const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (source < 0) return false;
   struct stat status {};
   if (::fstat(source, &status) != 0 || !S_ISREG(status.st_mode)) {

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "support/Fifo.h"
 #include "support/TempDir.h"
 
 namespace mivo {
@@ -75,6 +76,14 @@ TEST_F(DebugLogTest, AnUncreatableLogIsSkippedSilently) {
   log.Write(u"nothing");
   log.Close();
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+TEST_F(DebugLogTest, AFifoInTheLogsPlaceIsSkippedWithoutWaitingForAReader) {
+  test::MakeFifo(file);
+  DebugLog log;
+  EXPECT_TRUE(test::EndsWithoutTheOtherEnd({file}, [&] { EXPECT_FALSE(Open(log)); }));
+  log.Write(u"nothing");
+  EXPECT_FALSE(log.IsOpen());
 }
 
 TEST_F(DebugLogTest, LogLineFormatsIntoTheProcessLogAndTreatsArgumentsAsData) {

@@ -186,6 +186,8 @@ TEST_F(DeviceFileSystemTest, FifosAndDevicesAreNeitherListedNorOpenedAndAreRepor
     EXPECT_EQ(reported_.size(), 3u);
     EXPECT_FALSE(files_.OpenFile(u"\\Music\\Album", "rb").IsOpen());
     EXPECT_EQ(reported_.size(), 3u) << "a folder is no surprise";
+    EXPECT_FALSE(files_.CopyNoOverwrite(u"\\Music\\b.mp3", u"\\Music\\copy.mp3"));
+    EXPECT_FALSE(fs::exists(root_ / "Music/copy.mp3"));
   }));
 }
 
