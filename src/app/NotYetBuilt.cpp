@@ -1,5 +1,4 @@
-// The parts of the program that are still to be built, in one place: the library screens and Now
-// Playing, the album flow and the panels; the phone's calls and status watchers; power and the
+// The parts of the program that are still to be built, in one place: the album flow and the panels; the phone's calls and status watchers; power and the
 // backlight; the sensors; the system volume; the remote-control plug-ins. Each body here is what the
 // program does until its piece exists (mostly nothing); the work that builds a piece replaces its
 // bodies with calls into the new subsystem and removes them from this file.
@@ -49,7 +48,7 @@ void Subsystems::RestoreRemoteWindows() {}
 void Subsystems::ReleaseRemotePlugins() {}
 void Subsystems::HookRemoteWindows() {}
 
-// ---- Screens: Now Playing, the album flow, About and the pop-up panels ----
+// ---- Screens: the album flow, About and the pop-up panels ----
 
 // The menu: until the panels exist, More goes straight to the menu's library-folder entry ("Set
 // Library") from the list screens, so that the library can be chosen with the mouse.
@@ -63,24 +62,14 @@ bool Subsystems::ScreenPress(ScreenState, int, int) { return false; }
 void Subsystems::ScreenDrag(ScreenState, int, int, int, int) {}
 void Subsystems::ScreenRelease(ScreenState, int, int, bool) {}
 void Subsystems::ScreenFlick(ScreenState, int) {}
-// What exists of these screens: black under the status bar (and Now Playing's tab bar).
+// What exists of these screens: black under the status bar.
 void Subsystems::DrawScreen(ScreenState) { app_.presentation.display.Clear(0); }
 bool Subsystems::ScreenAnimating(ScreenState) const { return false; }
 
-bool Subsystems::InfoOverlayFading() const { return false; }
-void Subsystems::RestartTextAnimations() {}
 void Subsystems::AlbumFlowOpening(bool) {}
 void Subsystems::MoveLayoutRotation(uint8_t) {}
 bool Subsystems::OutputUsesOpenGl() const { return false; }
 bool Subsystems::OutputKeepsDisplayUpright() const { return false; }
 void Subsystems::ShowWaitCursor(bool) {}
-void Subsystems::ChangeCover(int) { LoadAlbumArt(); }
-void Subsystems::RedrawPlayModeButtons() {}
-void Subsystems::FolderGroupLayout() {}
-void Subsystems::RedrawTimeDisplay() {}
-void Subsystems::ShowSongTexts(const TagInfo*) {}
-void Subsystems::ShowItemInfo(std::u16string_view, std::u16string_view) {}
-void Subsystems::LayOutTexts() {}
-void Subsystems::RedrawTimes() {}
 
 }  // namespace mivo

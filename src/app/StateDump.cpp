@@ -61,6 +61,9 @@ std::string StateDumpLine(const AppState& app) {
   add("rows", list ? list->rowCount() : 0);
   add("offset", list ? list->offset() : 0);
   add("panel", static_cast<int>(screens.panel));
+  // Now Playing: the information overlay shown, the album's songs on the back of the cover.
+  add("overlay", app.screen.infoOverlayShown ? 1 : 0);
+  add("back", screens.nowPlaying.backShown ? 1 : 0);
   const PlayQueueState& queue = playback.queue;
   const bool loaded = playback.currentSongPresent && queue.HasCurrent();
   std::u16string current = loaded ? queue.entries[static_cast<size_t>(queue.currentIndex)].path : u"";

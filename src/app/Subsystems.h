@@ -132,8 +132,16 @@ class Subsystems : public ShellHost {
   void KeepAnimating() override;
   void WakeListDrawWorker(std::vector<std::u16string> folders) override;
   void ApplyDragVolume(int volume) override;
+  void FinishVolumeDrag() override;
   void ShowSeekTarget(uint32_t seconds) override;
   void FinishSeek(uint32_t seconds) override;
+  void PlayOrPause() override;
+  void PlayPreviousSong() override;
+  void PlayNextSong() override;
+  void PlayNeighbourAlbum(int direction) override;
+  void CycleRepeatMode() override;
+  void CycleShuffleMode() override;
+  void PlayAlbumSong(int index) override;
   void OpenMenu(MenuKind menu) override;
   bool PanelShown() const override;
   void PanelTouch(TouchPhase phase, int x, int y) override;

@@ -60,6 +60,7 @@ void Subsystems::SyncLists(std::u16string_view path) {
 
 void Subsystems::UpdateHeaderButtons() {
   screens_.library().UpdateHeaderButtons();
+  screens_.nowPlaying().ShowLoadedState();
   KeepAnimating();
 }
 
@@ -99,7 +100,6 @@ void Subsystems::ApplyDragVolume(int volume) {
   app_.settings.MusicVolume = SetPlayerVolume(static_cast<uint32_t>(volume));
 }
 
-void Subsystems::ShowSeekTarget(uint32_t) { RedrawTimeDisplay(); }
-void Subsystems::FinishSeek(uint32_t seconds) { SeekTo(seconds); }
+void Subsystems::FinishVolumeDrag() { WriteSettingDword(app_.device.Reg(), u"MusicVolume", app_.settings.MusicVolume); }
 
 }  // namespace mivo

@@ -47,11 +47,12 @@ Tab BottomBar::Release(int x, int y) {
 }
 
 void BottomBar::Draw(Display& display, const Surface& strip, const TabCaptionSurfaces& captions, Tab selected,
-                     uint16_t highlightColour) const {
-  if (strip.HasPixels()) StretchColumn(display, strip, 0, top_, screenWidth_, height_, SRCCOPY, kOpaque);
+                     uint16_t highlightColour, int level) const {
+  if (strip.HasPixels())
+    StretchColumn(display, strip, 0, top_, screenWidth_, height_, level >= kOpaque ? SRCCOPY : BLIT_BLEND, level);
   auto fill = [&](Tab tab, int alpha) {
     const int x = static_cast<int>(tab) * tabWidth_ - lead_;
-    FillColourRect(display, highlightColour, x, top_, x + tabWidth_, top_ + height_, alpha);
+    FillColourRect(display, highlightColour, x, top_, x + tabWidth_, top_ + height_, std::min(alpha, level));
   };
   if (selected != Tab::None) fill(selected, kHighlightAlpha);
   if (marked_ != Tab::None && marked_ != selected) fill(marked_, kMarkedAlpha);
@@ -61,7 +62,7 @@ void BottomBar::Draw(Display& display, const Surface& strip, const TabCaptionSur
     const int x = -lead_ + i * tabWidth_ + (tabWidth_ - caption.width()) / 2;
     const int y = top_ + (height_ - caption.height()) / 2;
     const int alpha = static_cast<Tab>(i) == selected ? kOpaque : kUnselectedLabelAlpha;
-    Blit(display, caption, x, y, 0, 0, 0, 0, BLIT_KEY, alpha);
+    Blit(display, caption, x, y, 0, 0, 0, 0, BLIT_KEY, std::min(alpha, level));
   }
 }
 

@@ -38,9 +38,10 @@ class BottomBar {
   Tab marked() const { return marked_; }
 
   // Draws the bar with the strip (the top-bar gradient one pixel wide), the caption surfaces (white
-  // on black, keyed) and `selected` highlighted.
+  // on black, keyed) and `selected` highlighted, at fade level `level` (32: fully shown): the
+  // background at the level, the highlight at most 20, the captions at most the level.
   void Draw(Display& display, const Surface& strip, const TabCaptionSurfaces& captions, Tab selected,
-            uint16_t highlightColour) const;
+            uint16_t highlightColour, int level) const;
 
  private:
   int screenWidth_ = 0;

@@ -11,10 +11,6 @@ namespace {
 
 // The marquee moves 0.4 units per 60 ms.
 constexpr double kMarqueeSpeed = 0.4;
-constexpr double kMarqueeFrameMs = 60.0;
-// The glow over a pressed button starts at 30 and fades by 7 a frame.
-constexpr int kGlowStart = 30;
-constexpr int kGlowStep = 7;
 constexpr int kButtonCaptionWeight = 700;
 constexpr ColourRef kButtonCaptionColour = 0x00FFFFFF;
 
@@ -45,16 +41,15 @@ void HeaderBar::SetHeaderTitle(TextDrawing& drawing, std::u16string_view text, c
                                ColourRef background, uint32_t now) {
   if (!RenderTextWithFont(drawing, title_, font, colour, text, DT_SINGLELINE, 0, 0, 0, background, false, 0))
     title_.MarkEmpty();
-  scroll_ = 0;
-  pauseFrames_ = 0;
-  lastStep_ = now;
   Place();
+  marquee_.Reset(title_.width(), areaRight_ - areaLeft_, now);
 }
 
 void HeaderBar::SetButtons(const Surface* left, const Surface* right) {
   left_.picture = left;
   right_.picture = right;
-  left_.glow = right_.glow = 0;
+  left_.glow.Stop();
+  right_.glow.Stop();
   marked_ = HeaderButton::None;
   Place();
 }
@@ -75,6 +70,7 @@ void HeaderBar::Place() {
   const int w = title_.width();
   titleY_ = y_ + (height_ - title_.height()) / 2;
   scrolls_ = w > areaRight_ - areaLeft_;
+  marquee_.SetRoom(areaRight_ - areaLeft_);
   if (scrolls_) {
     titleX_ = areaLeft_;
     return;
@@ -96,8 +92,8 @@ HeaderButton HeaderBar::HitButton(int px, int py) const {
 
 bool HeaderBar::Press(int px, int py) {
   marked_ = HitButton(px, py);
-  if (marked_ == HeaderButton::Left) left_.glow = kGlowStart;
-  if (marked_ == HeaderButton::Right) right_.glow = kGlowStart;
+  if (marked_ == HeaderButton::Left) left_.glow.Start();
+  if (marked_ == HeaderButton::Right) right_.glow.Start();
   return marked_ != HeaderButton::None;
 }
 
@@ -108,43 +104,18 @@ HeaderButton HeaderBar::Release(int px, int py) {
 }
 
 void HeaderBar::Tick(uint32_t now) {
-  for (Button* button : {&left_, &right_}) button->glow = std::max(button->glow - kGlowStep, 0);
-  if (!scrolls_) {
-    lastStep_ = now;
-    return;
-  }
-  if (pauseFrames_ < kMarqueePauseFrames) {
-    ++pauseFrames_;
-    lastStep_ = now;
-    return;
-  }
-  scroll_ += (now - lastStep_) * kMarqueeSpeed * unit_ / kMarqueeFrameMs;
-  lastStep_ = now;
-  const int lap = title_.width() + (areaRight_ - areaLeft_) / 5;
-  if (scroll_ >= lap) {
-    scroll_ = 0;
-    pauseFrames_ = 0;
-  }
+  left_.glow.Tick();
+  right_.glow.Tick();
+  marquee_.Tick(now, kMarqueeSpeed * unit_);
 }
 
-bool HeaderBar::Moving() const { return scrolls_ || left_.glow > 0 || right_.glow > 0; }
+bool HeaderBar::Moving() const { return scrolls_ || left_.glow.Active() || right_.glow.Active(); }
 
 void HeaderBar::DrawButton(Display& display, const Button& button) const {
   if (!Has(button)) return;
   Blit(display, *button.picture, button.x, button.y, 0, 0, 0, 0, SRCCOPY, kOpaque);
-  if (button.glow > 0 && glow_ && glow_->HasPixels()) {
-    const int gx = button.x + (button.picture->width() - glow_->width()) / 2;
-    const int gy = button.y + (button.picture->height() - glow_->height()) / 2;
-    Blit(display, *glow_, gx, gy, 0, 0, 0, 0, BLIT_BLEND, button.glow);
-  }
-}
-
-// One copy of the title with its left end at `left`, cut to the room between the buttons.
-void HeaderBar::DrawTitleCopy(Display& display, int left) const {
-  const int from = std::max(areaLeft_ - left, 0);
-  const int to = std::min(areaRight_ - left, title_.width());
-  if (to <= from) return;
-  Blit(display, title_, left + from, titleY_, to - from, 0, from, 0, BLIT_KEY, kOpaque);
+  if (glow_)
+    button.glow.Draw(display, *glow_, button.x, button.y, button.picture->width(), button.picture->height(), kOpaque);
 }
 
 void HeaderBar::DrawHeader(Display& display) const {
@@ -152,9 +123,7 @@ void HeaderBar::DrawHeader(Display& display) const {
     StretchColumn(display, *background_, x_, y_, width_, height_, BLIT_BLEND, alpha_);
   if (title_.HasPixels()) {
     if (scrolls_) {
-      const int left = areaLeft_ - static_cast<int>(scroll_);
-      DrawTitleCopy(display, left);
-      DrawTitleCopy(display, left + title_.width() + (areaRight_ - areaLeft_) / 5);
+      marquee_.Draw(display, title_, areaLeft_, titleY_, BLIT_KEY, kOpaque);
     } else {
       Blit(display, title_, titleX_, titleY_, 0, 0, 0, 0, BLIT_KEY, kOpaque);
     }

@@ -13,14 +13,13 @@
 
 #include "pixels/Display.h"
 #include "pixels/Surface.h"
+#include "ui/Marquee.h"
+#include "ui/PressGlow.h"
 #include "ui/Text.h"
 
 namespace mivo {
 
 enum class HeaderButton : uint8_t { None = 0, Left = 1, Right = 2 };
-
-// The marquee's pause at the start, in frames.
-inline constexpr int kMarqueePauseFrames = 35;
 
 class HeaderBar {
  public:
@@ -61,13 +60,12 @@ class HeaderBar {
     const Surface* picture = nullptr;
     int x = 0;
     int y = 0;
-    int glow = 0;  // glow alpha; 0 none
+    PressGlow glow;
   };
   void Place();
   bool Has(const Button& button) const { return button.picture && button.picture->HasPixels(); }
   bool Inside(const Button& button, int px, int py) const;
   void DrawButton(Display& display, const Button& button) const;
-  void DrawTitleCopy(Display& display, int left) const;
 
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0, margin_ = 0, alpha_ = 32, unit_ = 1;
   const Surface* background_ = nullptr;
@@ -81,9 +79,7 @@ class HeaderBar {
   // The room for the title between the buttons.
   int areaLeft_ = 0, areaRight_ = 0;
   bool scrolls_ = false;
-  double scroll_ = 0;
-  int pauseFrames_ = 0;
-  uint32_t lastStep_ = 0;
+  Marquee marquee_;
 };
 
 // A button picture made of `face` stretched to fit the caption (rendered in white bold, centred,

@@ -442,6 +442,12 @@ void LibraryScreens::ShowTab(Tab tab) {
   }
 }
 
+void LibraryScreens::ReturnTo(ScreenState screen) {
+  const bool list = static_cast<uint8_t>(screen) <= static_cast<uint8_t>(ScreenState::Albums) ||
+                    screen == ScreenState::FolderBrowser;
+  Show(list ? screen : ScreenState::Songs);
+}
+
 void LibraryScreens::ShowFolderBrowser() {
   OpenFolderBrowser(context_.library, context_.device.Files(), context_.libraryHost);
   FillFolders();

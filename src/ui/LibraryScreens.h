@@ -57,6 +57,9 @@ class LibraryScreens {
   void OnHeaderButton(HeaderButton button);
   // The menu's "Set Library": the folder browser opens at BrowseFolderHome.
   void ShowFolderBrowser();
+  // Back from Now Playing to the screen shown before it, its list shown again (the Songs list when
+  // that screen has none).
+  void ReturnTo(ScreenState screen);
 
   // ---- Asked by the library and the queue ----
   // Marks the playing song in the song lists (empty: none); the list the queue came from scrolls

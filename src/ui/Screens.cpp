@@ -28,7 +28,8 @@ Screens::Screens(ScreenAndTouch& screen, PresentationState& presentation, Librar
       context_{screen, presentation, library, playback, strings, settings, device, listDrawRequest, host,
                libraryHost, &rowPictures_},
       library_(context_),
-      touch_(context_, library_) {}
+      nowPlaying_(context_, library_),
+      touch_(context_, library_, nowPlaying_) {}
 
 std::optional<ListId> Screens::ShownPictureList() const {
   const std::optional<ListId> id = library_.ShownListId();
@@ -84,13 +85,14 @@ void Screens::RedrawScreen() {
   statusBarMoving_ = AdvanceStatusBar(p.statusBarFade, p.statusBar);
   if (IsListScreen(screen)) {
     DrawListScreen(display, drawing);
+    DrawStatusBar(display, p.skin, p.layout, p.statusBar, p.statusBarFade.level);
+    state.bottomBar.Draw(display, p.skin.menuStrip, state.tabCaptions, library_.SelectedTab(), p.skin.blue.colour,
+                         kOpaque);
+  } else if (screen == ScreenState::NowPlaying) {
+    nowPlaying_.Draw(0);
   } else {
     context_.host.DrawScreen(screen);
-  }
-  DrawStatusBar(display, p.skin, p.layout, p.statusBar, p.statusBarFade.level);
-  if (IsListScreen(screen) || screen == ScreenState::NowPlaying) {
-    state.bottomBar.Draw(display, p.skin.menuStrip, state.tabCaptions, library_.SelectedTab(),
-                         display.MakeColour(45, 100, 255));
+    DrawStatusBar(display, p.skin, p.layout, p.statusBar, p.statusBarFade.level);
   }
   if (context_.host.PanelShown()) context_.host.DrawPanel();
   display.Present();
@@ -101,6 +103,7 @@ bool Screens::Moving() {
   const ScreensState& state = context_.state();
   const ScreenState screen = context_.screen.screen;
   if (statusBarMoving_ || p.statusBar.externalPower == 1 || state.inertia.Active()) return true;
+  if (screen == ScreenState::NowPlaying) return nowPlaying_.Animating();
   if (context_.host.ScreenAnimating(screen)) return true;
   if (!IsListScreen(screen)) return false;
   if (state.header.Moving()) return true;

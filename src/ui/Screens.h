@@ -4,8 +4,9 @@
 //
 // RedrawScreen composes the current screen into the back buffer and presents it: the list screens
 // (0 to 3 and 6) draw their list on white under the header bar, the status bar and the bottom bar;
-// Now Playing (4), the album flow (5) and About (7) are drawn by ScreensHost::DrawScreen, with the
-// status bar over them and, on Now Playing, the tab bar. A shown panel is drawn last. On an album
+// Now Playing (4) draws its own layers, the status bar and the tab bar among them; the album flow
+// (5) and About (7) are drawn by ScreensHost::DrawScreen, with the status bar over them. A shown
+// panel is drawn last. On an album
 // list the redraw also hands the rows to the list worker (once per showing, while it is idle) and
 // reads the rows' pictures again as the worker prepares them.
 //
@@ -16,6 +17,7 @@
 
 #include "ui/AlbumRowPictures.h"
 #include "ui/LibraryScreens.h"
+#include "ui/NowPlayingScreen.h"
 #include "ui/ScreensContext.h"
 #include "ui/TouchRouter.h"
 
@@ -30,6 +32,8 @@ class Screens {
   Screens& operator=(const Screens&) = delete;
 
   LibraryScreens& library() { return library_; }
+  NowPlayingScreen& nowPlaying() { return nowPlaying_; }
+  const NowPlayingScreen& nowPlaying() const { return nowPlaying_; }
   TouchRouter& touch() { return touch_; }
 
   void RedrawScreen();
@@ -43,6 +47,7 @@ class Screens {
   AlbumRowPictures rowPictures_;
   ScreensContext context_;
   LibraryScreens library_;
+  NowPlayingScreen nowPlaying_;
   TouchRouter touch_;
   bool statusBarMoving_ = false;
   uint32_t awaitedRows_ = 0;  // the worker's prepared-row count once it has done the rows handed over

@@ -48,9 +48,24 @@ class ScreensHost {
   virtual void WakeListDrawWorker(std::vector<std::u16string> folders) = 0;
   // The volume dragged on the volume bar (0..100), applied and shown.
   virtual void ApplyDragVolume(int volume) = 0;
+  // The volume drag ended: the volume is kept in the settings.
+  virtual void FinishVolumeDrag() = 0;
   // The seek knob's drag: the target shown while dragging, and the seek made at release.
   virtual void ShowSeekTarget(uint32_t seconds) = 0;
   virtual void FinishSeek(uint32_t seconds) = 0;
+
+  // ---- The Now Playing screen's buttons ----
+  // Play or pause (`PauseMusic`); the previous and the next song (`Prev`, `LoadNorRMusic`).
+  virtual void PlayOrPause() = 0;
+  virtual void PlayPreviousSong() = 0;
+  virtual void PlayNextSong() = 0;
+  // The previous (-1) or the next (+1) album (`PrevFolderGroup`, `NextFolderGroup`).
+  virtual void PlayNeighbourAlbum(int direction) = 0;
+  // The repeat and shuffle buttons: the next mode of each, kept in the settings.
+  virtual void CycleRepeatMode() = 0;
+  virtual void CycleShuffleMode() = 0;
+  // Song `index` of the current album, tapped on the back of the cover.
+  virtual void PlayAlbumSong(int index) = 0;
 
   // ---- Pop-up panels (the menu and the notices) ----
   virtual void OpenMenu(MenuKind menu) = 0;
@@ -59,7 +74,7 @@ class ScreensHost {
   virtual void PanelTouch(TouchPhase phase, int x, int y) = 0;
   virtual void DrawPanel() = 0;
 
-  // ---- The screens other parts draw: Now Playing (4), the album flow (5), About (7) ----
+  // ---- The screens other parts draw: the album flow (5), About (7) ----
   // The screen's own hit areas. A press that starts a drag of the screen answers true (the main
   // window then tracks the drag and hands its moves back); `slow` is the flick decision.
   virtual bool ScreenPress(ScreenState screen, int x, int y) = 0;

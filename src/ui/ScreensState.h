@@ -14,6 +14,7 @@
 #include "ui/Captions.h"
 #include "ui/HeaderBar.h"
 #include "ui/ListView.h"
+#include "ui/NowPlayingState.h"
 #include "ui/TouchInput.h"
 
 namespace mivo {
@@ -80,6 +81,8 @@ struct ScreensState {
   bool built = false;  // the bars and lists are laid out for the screen
   // The pop-up panel shown: 0 none, 1 the menu, 2 a notice (the panels set it).
   uint8_t panel = 0;
+
+  NowPlayingState nowPlaying;
 
   // The finger.
   DragTracker drag;

@@ -108,6 +108,8 @@ class SeekDrag {
   SeekDrag(const BarGeometry& bar, int knobTop, int knobWidth, int knobHeight, uint32_t duration);
   // True when the target moved (the time text is then redrawn).
   bool Move(int x, int y);
+  // The finger set a target (a press that never moved seeks nowhere).
+  bool moved() const { return offset_ >= 0; }
   uint32_t target() const { return target_; }
   int knobX() const { return knobX_; }
 

@@ -50,6 +50,18 @@ bool TouchRouter::PressListScreen(TouchPoint p, uint32_t now) {
   return true;
 }
 
+void TouchRouter::PressNowPlaying(TouchPoint p, uint32_t now) {
+  const NowPlayingPress press = nowPlaying_.Press(p.x, p.y, now);
+  if (press.volume) {
+    StartVolumeDrag(*press.volume);
+  } else if (press.seek) {
+    StartSeekDrag(*press.seek);
+  } else if (press.taken) {
+    context_.state().draggingScreen = true;
+    StartDrag(p, now);
+  }
+}
+
 void TouchRouter::Press(int x, int y) {
   const TouchPoint p = Map(x, y);
   const uint32_t now = Now();
@@ -65,11 +77,13 @@ void TouchRouter::Press(int x, int y) {
     return;
   }
   const ScreenState screen = context_.screen.screen;
-  const bool withBar = IsListScreen(screen) || screen == ScreenState::NowPlaying;
+  const bool withBar = IsListScreen(screen) || (screen == ScreenState::NowPlaying && nowPlaying_.TabBarShown());
   if (withBar && state.bottomBar.Press(p.x, p.y, screens_.UnreactiveTab(), context_.settings.DebugOn != 0)) {
     state.barPressed = true;
   } else if (IsListScreen(screen)) {
     PressListScreen(p, now);
+  } else if (screen == ScreenState::NowPlaying) {
+    PressNowPlaying(p, now);
   } else if (host.ScreenPress(screen, p.x, p.y) || state.volumeDrag || state.seekDrag) {
     state.draggingScreen = !state.volumeDrag && !state.seekDrag;
     if (state.draggingScreen) StartDrag(p, now);
@@ -101,6 +115,8 @@ void TouchRouter::Move(int x, int y) {
   const ScreenState screen = context_.screen.screen;
   if (IsListScreen(screen)) {
     if (ListView* list = screens_.ShownList()) list->TouchMove(p.x, p.y, step.deltaY, static_cast<int>(step.interval));
+  } else if (screen == ScreenState::NowPlaying) {
+    nowPlaying_.Drag(p.x, p.y, step.deltaX, step.deltaY);
   } else {
     host.ScreenDrag(screen, p.x, p.y, step.deltaX, step.deltaY);
   }
@@ -147,12 +163,14 @@ void TouchRouter::Release(int x, int y) {
     return;
   }
   if (state.seekDrag) {
-    host.FinishSeek(state.seekDrag->target());
+    // A press on the bar that never moved leaves the song where it is.
+    if (state.seekDrag->moved()) host.FinishSeek(state.seekDrag->target());
     state.seekDrag.reset();
     return;
   }
   if (state.volumeDrag) {
     state.volumeDrag.reset();
+    host.FinishVolumeDrag();
     return;
   }
   if (!wasPressed) return;
@@ -162,7 +180,11 @@ void TouchRouter::Release(int x, int y) {
     ReleaseListScreen(p, now, slow);
     return;
   }
-  host.ScreenRelease(screen, p.x, p.y, slow);
+  if (screen == ScreenState::NowPlaying) {
+    nowPlaying_.Release(p.x, p.y, now);
+  } else {
+    host.ScreenRelease(screen, p.x, p.y, slow);
+  }
   if (state.draggingScreen && !slow) state.inertia.Start(state.drag.distanceY(), state.drag.timeY());
   state.draggingScreen = false;
 }
@@ -177,7 +199,9 @@ void TouchRouter::AdvanceFlick() {
   if (screen == ScreenState::FolderBrowser) {
     ListView* list = screens_.ShownList();
     if (list == nullptr || !list->Fling(step)) state.inertia.Stop();
-  } else if (screen == ScreenState::NowPlaying || screen == ScreenState::AlbumFlow) {
+  } else if (screen == ScreenState::NowPlaying) {
+    if (!nowPlaying_.Flick(step)) state.inertia.Stop();
+  } else if (screen == ScreenState::AlbumFlow) {
     context_.host.ScreenFlick(screen, step);
   } else {
     state.inertia.Stop();

@@ -3,8 +3,8 @@
 //   1. a pop-up panel, when one is shown, takes it and nothing else does;
 //   2. the list screens (0 to 3, and the folder browser 6): the bottom bar, then the header bar's
 //      buttons, then the list (which also takes a press in its header strip: back to the top);
-//   3. Now Playing (4): the tab bar it shows at its bottom, then its own hit areas
-//      (ScreensHost::ScreenPress); the album flow (5) and About (7): their own hit areas.
+//   3. Now Playing (4): the tab bar while it shows at the bottom, then the screen's own hit areas
+//      (NowPlayingScreen); the album flow (5) and About (7): their own (ScreensHost::ScreenPress).
 // A press that something can drag sets the pressed flag; moves count only while it is set: the
 // volume or seek drag when one runs, else the drag (speeds, the reversal rule) handed to the screen.
 // A release decides between a flick and a slow lift (DragTracker::SlowRelease) and hands both to the
@@ -14,6 +14,7 @@
 #pragma once
 
 #include "ui/LibraryScreens.h"
+#include "ui/NowPlayingScreen.h"
 #include "ui/ScreensContext.h"
 #include "ui/TouchInput.h"
 
@@ -21,7 +22,8 @@ namespace mivo {
 
 class TouchRouter {
  public:
-  TouchRouter(ScreensContext& context, LibraryScreens& screens) : context_(context), screens_(screens) {}
+  TouchRouter(ScreensContext& context, LibraryScreens& screens, NowPlayingScreen& nowPlaying)
+      : context_(context), screens_(screens), nowPlaying_(nowPlaying) {}
 
   // The message's coordinates as they came.
   void Press(int x, int y);
@@ -38,12 +40,14 @@ class TouchRouter {
 
  private:
   bool PressListScreen(TouchPoint p, uint32_t now);
+  void PressNowPlaying(TouchPoint p, uint32_t now);
   void ReleaseListScreen(TouchPoint p, uint32_t now, bool slow);
   void StartDrag(TouchPoint p, uint32_t now);
   uint32_t Now() const;
 
   ScreensContext& context_;
   LibraryScreens& screens_;
+  NowPlayingScreen& nowPlaying_;
 };
 
 }  // namespace mivo
