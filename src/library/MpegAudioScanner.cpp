@@ -56,7 +56,11 @@ uint64_t SideInformationSize(const MpegFrameHeader& frame) {
 std::optional<uint32_t> VbrFrameCount(ByteSource& source, uint64_t frameOffset,
                                       const MpegFrameHeader& frame) {
   std::vector<uint8_t> xing = source.ReadExactly(frameOffset + 4 + SideInformationSize(frame), 12);
-  if (xing.size() == 12 && HasBytes(xing, 0, "Xing", 4) && (xing[7] & 1) != 0) {
+  // Encoders write the same header as "Info" in a constant-bitrate file. Its frame may have a higher
+  // bitrate than the rest (when the header does not fit a frame of the stream's own bitrate), so the
+  // count is the only sound length there too.
+  const bool xingLayout = xing.size() == 12 && (HasBytes(xing, 0, "Xing", 4) || HasBytes(xing, 0, "Info", 4));
+  if (xingLayout && (xing[7] & 1) != 0) {
     uint32_t frames = BigEndian32(xing, 8);
     if (frames != 0) return frames;
   }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "TagFixture.h"
 
@@ -35,6 +37,8 @@ const DurationCase kDurations[] = {
     {"cbr_mpeg1_l3.mp3", StreamType::Mpeg, 2.560000},
     {"cbr_mpeg2_l3.mp3", StreamType::Mpeg, 2.592000},
     {"cbr_mpeg25_l3.mp3", StreamType::Mpeg, 2.880000},
+    {"cbr_info_mpeg2_mono32k.mp3", StreamType::Mpeg, 5.146122},
+    {"cbr_info_mpeg1_stereo64k.mp3", StreamType::Mpeg, 6.974694},
     {"vbr_xing.mp3", StreamType::Mpeg, 2.560000},
     {"vbr_xing_mpeg25.mp3", StreamType::Mpeg, 2.821224},
     {"layer2.mp2", StreamType::Mpeg, 2.520000},
@@ -73,6 +77,22 @@ TEST_P(FixtureDuration, MatchesFfprobeWithinOneSecond) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureDuration, ::testing::ValuesIn(kDurations),
                          FileCaseName);
+
+// A constant-bitrate file with an "Info" frame in front: the frame count it holds gives the whole
+// seconds that ffprobe gives. The size rule is wrong for both: at 32 kbit/s the Info frame has a
+// higher bitrate than the rest (2 s instead of 5), and at 64 kbit/s it counts the Info frame and
+// takes every frame as unpadded (7 s instead of 6).
+TEST(TagReader, InfoFrameCountGivesTheWholeSecondsOfFfprobe) {
+  for (const std::string_view file : {"cbr_info_mpeg2_mono32k.mp3", "cbr_info_mpeg1_stereo64k.mp3"}) {
+    SCOPED_TRACE(file);
+    const DurationCase& c =
+        *std::find_if(std::begin(kDurations), std::end(kDurations), [file](const DurationCase& d) { return d.file == file; });
+    FixtureDevice device;
+    TagReader reader(device.FileSystem());
+    ASSERT_TRUE(reader.Open(device.AddFixture(c.file)));
+    EXPECT_EQ(reader.DurationSeconds(), static_cast<int>(c.ffprobeSeconds));
+  }
+}
 
 TEST(TagReader, StreamParametersOfMpegFixtures) {
   FixtureDevice device;
