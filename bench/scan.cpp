@@ -11,6 +11,7 @@
 #include <string>
 
 #include "PeerRatio.h"
+#include "RunProgram.h"
 #include "library/AlbumTable.h"
 #include "library/LibraryScan.h"
 #include "library/LibraryState.h"
@@ -76,8 +77,7 @@ size_t Scan() {
 }
 
 void RunFind() {
-  const std::string command = "find '" + (DeviceFolder() / "Storage Card" / "Music").string() + "' -type f > /dev/null";
-  if (std::system(command.c_str()) != 0) std::abort();
+  mivo::bench::RunProgram({"find", (DeviceFolder() / "Storage Card" / "Music").string(), "-type", "f"});
 }
 
 void BM_SearchLibrary(benchmark::State& state) {
