@@ -53,6 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "[other]\nFile1=wrong.mp3\n[playlist]\n; comment\nNumberOfEntries=3\nFile1=one.mp3 \nTitle1=One\n"
                   "File2=two.mp3\nFile4=four.mp3\n[next]\nFile3=three.mp3\n",
                   {"one.mp3", "two.mp3"}, {"One", ""}},
+        ParseCase{"PlsEmptyEntryIsSkippedAndTheListGoesOn", "a.pls",
+                  "[playlist]\nFile1=one.mp3\nFile2=\nTitle2=Nothing\nFile3=  \nFile4=four.mp3\nTitle4=Four\n",
+                  {"one.mp3", "four.mp3"}, {"", "Four"}},
         ParseCase{"PlsNamesInAnyCase", "a.PLS", "[Playlist]\r\nfile1=one.mp3\r\nTITLE1=One\r\n", {"one.mp3"}, {"One"}},
         ParseCase{"AsxRefsAtTheFirstColumn", "a.asx",
                   "<asx version=\"3.0\">\n<entry>\n<Ref href=\"\\M\\caf\xC3\xA9.mp3\"/>\n</entry>\n<REF HREF='two.wma' />\n"
