@@ -385,6 +385,59 @@ TEST(TagReader, AdtsBetweenId3Tags) {
   EXPECT_EQ(tags.title, u"Tagged AAC");
 }
 
+// An ADTS stream whose first frames are real (three frames of the fixture, for the decoder to
+// accept the stream) and whose other frames are headers of `length` bytes each with zeros behind.
+Bytes AdtsWithFramesOf(const std::vector<size_t>& lengths) {
+  const Bytes fixture = test::ReadFixture("adts.aac");
+  auto frameLength = [](const Bytes& bytes, size_t at) {
+    return size_t{(bytes[at + 3] & 0x03u) << 11 | bytes[at + 4] << 3 | bytes[at + 5] >> 5};
+  };
+  size_t realEnd = 0;
+  for (int i = 0; i < 3; ++i) realEnd += frameLength(fixture, realEnd);
+  Bytes stream(fixture.begin(), fixture.begin() + static_cast<std::ptrdiff_t>(realEnd));
+  for (const size_t length : lengths) {
+    Bytes frame(length, 0);
+    std::copy_n(fixture.begin(), 7, frame.begin());
+    frame[3] = static_cast<uint8_t>((frame[3] & 0xFC) | (length >> 11));
+    frame[4] = static_cast<uint8_t>(length >> 3);
+    frame[5] = static_cast<uint8_t>((frame[5] & 0x1F) | (length & 7) << 5);
+    test::Append(stream, frame);
+  }
+  return stream;
+}
+
+// 16000 Hz: each frame of 1024 samples plays 64 ms. The three real frames hold 555 bytes. The first
+// buffer of 4608 bytes holds them and eight frames of 500 bytes: on these alone, 500 frames of
+// 500 bytes would be estimated at 38 s.
+TEST(TagReader, AdtsDurationRestsOnUpTo128FramesWalkedThroughTheFile) {
+  struct Case {
+    const char* name;
+    std::vector<size_t> lengths;
+    size_t cutOff;  // bytes missing at the end of the file
+    int seconds;
+  };
+  std::vector<size_t> beyondTheWalk(125, 500);
+  beyondTheWalk.insert(beyondTheWalk.end(), 372, 2000);
+  const Case cases[] = {
+      // 249,055 bytes in frames of 492.6 bytes on average (the first 128): 505.6 frames, 32.4 s.
+      {"500 frames of about 500 bytes", std::vector<size_t>(497, 500), 0, 32},
+      // Frames after the 128th do not count: 807,055 bytes in frames of 492.6 bytes: 104.9 s.
+      {"128 frames of about 500 bytes, then larger ones", beyondTheWalk, 0, 104},
+      // The frame cut off by the end of the file is not counted: 30,455 bytes in frames of 484.8
+      // bytes (62 whole ones): 4.0 s.
+      {"the last frame cut off", std::vector<size_t>(60, 500), 100, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes stream = AdtsWithFramesOf(c.lengths);
+    stream.resize(stream.size() - c.cutOff);
+    FixtureDevice device;
+    TagReader reader(device.FileSystem());
+    ASSERT_TRUE(reader.Open(device.AddFile("long.aac", stream)));
+    EXPECT_EQ(reader.DurationSeconds(), c.seconds);
+  }
+}
+
 }  // namespace
 }  // namespace mivo
 
