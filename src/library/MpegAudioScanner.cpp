@@ -26,11 +26,13 @@ bool IsConfirmedFrame(ByteSource& source, uint64_t offset, const MpegFrameHeader
   return next && next->SameStreamAs(frame);
 }
 
+// The first frame at or after `from`, searched for within kMaxSearchBytes: a tag followed by
+// gigabytes of zeros is no MPEG file, and must not hold the main thread while it is read through.
 std::optional<uint64_t> FindFirstFrame(ByteSource& source, uint64_t from) {
   std::array<uint8_t, kSearchStep + 3> window{};
   size_t carried = 0;  // bytes at the window's start kept from the previous step
   uint64_t windowStart = from;
-  while (true) {
+  while (windowStart - from < kMaxSearchBytes) {
     size_t read = source.ReadAt(windowStart + carried, std::span(window).subspan(carried, kSearchStep));
     if (read == 0) return std::nullopt;
     size_t filled = carried + read;
@@ -43,6 +45,7 @@ std::optional<uint64_t> FindFirstFrame(ByteSource& source, uint64_t from) {
     std::copy(window.begin() + (filled - carried), window.begin() + filled, window.begin());
     windowStart += filled - carried;
   }
+  return std::nullopt;
 }
 
 // Side information lies between the header and a Xing header: its size depends on whether the

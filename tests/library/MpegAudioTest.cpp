@@ -153,6 +153,17 @@ TEST(MpegScan, VbriFrameCountGivesTheDuration) {
   EXPECT_EQ(stream->sampleCount, 500u * 576u);  // 13 s
 }
 
+// A tag followed by gigabytes of zeros is not read through: a few megabytes without a frame, and
+// the file is no MPEG file.
+TEST(MpegScan, SearchesAFewMegabytesForTheFirstFrame) {
+  const Bytes tag = test::Id3Tag(3, test::Id3Frame(3, "TIT2", test::Id3Text(0, test::ToBytes("Title"))));
+  for (const auto& [zeros, found] : {std::pair{size_t{1} << 20, true}, std::pair{size_t{5} << 20, false}}) {
+    SCOPED_TRACE(zeros);
+    const Bytes bytes = test::Concat({tag, Bytes(zeros, 0), Frames(kMpeg1Layer3_128k_44100, 3, 417 * 3)});
+    EXPECT_EQ(Scan(bytes).has_value(), found);
+  }
+}
+
 TEST(MpegScan, SkipsJunkAndLoneHeadersBeforeTheFirstFramePair) {
   Bytes bytes = Frames(kMpeg1Layer3_128k_44100, 3, 5000, 1500);
   Put(bytes, 700, test::BigEndian(kMpeg1Layer3_128k_44100, 4));  // no frame 417 bytes later

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string_view>
 
@@ -383,6 +384,24 @@ TEST(TagReader, AdtsBetweenId3Tags) {
   TagInfo tags;
   ASSERT_TRUE(reader.ReadTags(tags, false, u""));
   EXPECT_EQ(tags.title, u"Tagged AAC");
+}
+
+// A huge damaged file is refused after a few megabytes, not read through: sparse files of 10 GB,
+// a WAV header and an ID3 tag each followed by nothing.
+TEST(TagReader, RefusesHugeFilesWithoutAChunkOrAFrame) {
+  const Bytes fmt = test::Concat({test::ToBytes("fmt "), test::LittleEndian(16, 4), test::LittleEndian(1, 2),
+                                  test::LittleEndian(2, 2), test::LittleEndian(8000, 4), test::LittleEndian(32000, 4),
+                                  test::LittleEndian(4, 2), test::LittleEndian(16, 2)});
+  const Bytes wav = test::Concat({test::ToBytes("RIFF"), test::LittleEndian(0xFFFFFFF0, 4), test::ToBytes("WAVE"), fmt});
+  const Bytes id3 = test::Id3Tag(3, test::Id3Frame(3, "TIT2", test::Id3Text(0, test::ToBytes("Title"))));
+  for (const auto& [name, head] : {std::pair{"huge.wav", wav}, std::pair{"huge.mp3", id3}}) {
+    SCOPED_TRACE(name);
+    FixtureDevice device;
+    const std::u16string path = device.AddFile(name, head);
+    std::filesystem::resize_file(device.HostPath(name), uint64_t{10} << 30);
+    TagReader reader(device.FileSystem());
+    EXPECT_FALSE(reader.Open(path));
+  }
 }
 
 // An ADTS stream whose first frames are real (three frames of the fixture, for the decoder to
