@@ -95,5 +95,22 @@ TEST_F(LibraryCacheCommandLine, DamagedCacheIsReplacedByAScan) {
   }
 }
 
+// A start without the memory card finds every song of the On-The-Go list missing; the list must be
+// there again when the card is back.
+TEST_F(LibraryCacheCommandLine, OnTheGoListSurvivesAStartWithoutTheMemoryCard) {
+  Settings("");
+  const std::string list = "\\Storage Card\\Music\\A\\2.mp3\n\\Storage Card\\Music\\B\\3.mp3\n";
+  test::WriteFile(device.ProgramFile("mivo.m3u"), list);
+  const std::filesystem::path card = device.Device() / "fs" / "Storage Card";
+  const std::filesystem::path away = device.Device() / "fs" / "card away";
+  std::filesystem::rename(card, away);
+  const std::string without = Dump();
+  EXPECT_EQ(DumpValue(without, "songs"), "0") << without;
+  EXPECT_EQ(test::ReadFile(device.ProgramFile("mivo.m3u")), list);
+  std::filesystem::rename(away, card);
+  Dump();
+  EXPECT_EQ(test::ReadFile(device.ProgramFile("mivo.m3u")), list);
+}
+
 }  // namespace
 }  // namespace mivo
