@@ -63,7 +63,7 @@ void SaveM3uPlayList(const LibraryList& onTheGo, platform::DeviceFileSystem& fil
                      std::u16string_view libraryRoot) {
   const std::u16string path = OnTheGoFile(programFolder);
   DebugLine(u"SaveM3uPlayList %s", path);
-  if (!IsDeviceRoot(libraryRoot) && !files.IsDirectory(libraryRoot)) {
+  if (!IsDeviceRoot(libraryRoot) && !files.IsDirectory(libraryRoot) && files.Exists(path)) {
     LogLine(u"SaveM3uPlayList: %s is missing, the list is kept as it was", libraryRoot);
     return;
   }

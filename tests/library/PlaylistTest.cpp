@@ -191,10 +191,15 @@ TEST_F(OnTheGoTest, MissingLibraryFolderLeavesTheFileAsItWas) {
     EXPECT_EQ(Utf8(log.Messages()),
               std::vector<std::string>{"SaveM3uPlayList: \\Card\\Music is missing, the list is kept as it was"});
   }
-  // The device root is always there.
+  // Without a file there is nothing to lose: the list is saved.
+  std::filesystem::remove(M3u());
   onTheGo.rows = {{u"\\M\\a.mp3", u"a"}};
-  SaveM3uPlayList(onTheGo, files, kProgram, u"");
+  SaveM3uPlayList(onTheGo, files, kProgram, u"\\Card\\Music");
   EXPECT_EQ(test::ReadFile(M3u()), "\\M\\a.mp3\n");
+  // The device root is always there.
+  onTheGo.rows = {{u"\\M\\b.mp3", u"b"}};
+  SaveM3uPlayList(onTheGo, files, kProgram, u"");
+  EXPECT_EQ(test::ReadFile(M3u()), "\\M\\b.mp3\n");
 }
 
 }  // namespace
