@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "QuietLibraryHost.h"
 #include "library/AlbumArt.h"
 #include "library/AlbumArtWorker.h"
 #include "library/AlbumTable.h"
@@ -95,8 +96,8 @@ void BM_AlbumArtWorkerWithMainLoop(benchmark::State& state) {
            mivo::platform::text::FromUtf8(std::to_string(i))});
     }
     mivo::AlbumArtPass pass;
-    library.hooks.stopAlbumArtWork = [&pass] { pass.AbortAndWait(); };
-    mivo::AssignAF(library);
+    mivo::bench::QuietLibraryHost host([&pass] { pass.AbortAndWait(); });
+    mivo::AssignAF(library, host);
     std::atomic<bool> quit{false};
     mivo::WorkerEvents events;
     mivo::AlbumArtWorkerSetup setup{library, files, display, pass, quit, u"\\Program", 120, false, true, {}};
