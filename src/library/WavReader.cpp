@@ -29,9 +29,9 @@ std::optional<Chunk> ChunkAt(ByteSource& source, uint64_t offset) {
   return chunk;
 }
 
-bool HasPrintableId(std::span<const uint8_t> header) {
-  return std::all_of(header.begin(), header.begin() + 4, [](uint8_t c) { return c >= 0x20 && c < 0x7F; });
-}
+bool IsPrintable(uint8_t c) { return c >= 0x20 && c < 0x7F; }
+
+bool HasPrintableId(std::span<const uint8_t> header) { return std::all_of(header.begin(), header.begin() + 4, IsPrintable); }
 
 // The searches for the format and for the samples look at chunk headers and slide over bytes that
 // hold none. A damaged file can make either run through gigabytes of nothing, so both share one
@@ -60,16 +60,22 @@ class ChunkSearch {
   // nullopt when the file or the allowance ends first.
   std::optional<uint64_t> SlideFrom(uint64_t offset) {
     std::vector<uint8_t> window(kSlideWindow + kChunkHeader - 1);
-    while (true) {
+    while (spent_ < kMaxSearchBytes) {
       const size_t read = source_.ReadAt(offset, window);
       if (read < kChunkHeader) return std::nullopt;
-      const size_t positions = read - (kChunkHeader - 1);
+      const size_t positions = std::min<uint64_t>(read - (kChunkHeader - 1), kMaxSearchBytes - spent_);
       for (size_t i = 0; i < positions; ++i) {
-        if (!Spend(1)) return std::nullopt;
-        if (IsFooting(std::span(window).subspan(i, kChunkHeader), offset + i)) return offset + i;
+        // Every footing starts with a printable character; most bytes of a damaged stretch do not.
+        if (!IsPrintable(window[i])) continue;
+        if (IsFooting(std::span(window).subspan(i, kChunkHeader), offset + i)) {
+          spent_ += i;
+          return offset + i;
+        }
       }
+      spent_ += positions;
       offset += positions;
     }
+    return std::nullopt;
   }
 
  private:
