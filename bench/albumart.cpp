@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "QuietLibraryHost.h"
 #include "library/AlbumArt.h"
 #include "library/AlbumArtWorker.h"
 #include "library/AlbumTable.h"
@@ -29,6 +30,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kAlbums = 2000;
+// Far beyond what filling the table takes; a worker that never runs its pass ends the benchmark with
+// an error instead of holding it for ever.
+constexpr auto kDeadline = std::chrono::minutes(5);
 constexpr const char* kCoverFile = "demo/Aurora Tones/Night Songs/folder.jpg";
 
 std::string ReadSource(const char* relative) {
@@ -92,8 +96,8 @@ void BM_AlbumArtWorkerWithMainLoop(benchmark::State& state) {
            mivo::platform::text::FromUtf8(std::to_string(i))});
     }
     mivo::AlbumArtPass pass;
-    library.hooks.stopAlbumArtWork = [&pass] { pass.AbortAndWait(); };
-    mivo::AssignAF(library);
+    mivo::bench::QuietLibraryHost host([&pass] { pass.AbortAndWait(); });
+    mivo::AssignAF(library, host);
     std::atomic<bool> quit{false};
     mivo::WorkerEvents events;
     mivo::AlbumArtWorkerSetup setup{library, files, display, pass, quit, u"\\Program", 120, false, true, {}};
@@ -103,7 +107,10 @@ void BM_AlbumArtWorkerWithMainLoop(benchmark::State& state) {
     std::thread worker([&] { mivo::RunAlbumArtWorker(setup, events); });
     std::vector<Clock::duration> turnTimes;
     bool started = false;
-    while (FilledAlbums(library) < static_cast<size_t>(kAlbums)) {
+    // Building the table ended any pass; as the album flow does, passes are allowed again right
+    // before the work signal.
+    pass.Allow();
+    while (FilledAlbums(library) < static_cast<size_t>(kAlbums) && Clock::now() - start < kDeadline) {
       if (!started) events.work.Set();  // repeated until the worker's pass has begun
       started = started || pass.Running();
       turnTimes.push_back(TimedTurn(library));
@@ -113,6 +120,10 @@ void BM_AlbumArtWorkerWithMainLoop(benchmark::State& state) {
     quit.store(true);
     events.stop.Set();
     worker.join();
+    if (FilledAlbums(library) < static_cast<size_t>(kAlbums)) {
+      state.SkipWithError("the worker did not fill the album table");
+      break;
+    }
     state.counters["albums"] = kAlbums;
     state.counters["cache_s"] = std::chrono::duration<double>(total).count();
     std::sort(turnTimes.begin(), turnTimes.end());

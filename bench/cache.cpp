@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "QuietLibraryHost.h"
 #include "library/LibraryCache.h"
 #include "library/LibraryState.h"
 #include "platform/DeviceFileSystem.h"
@@ -64,9 +65,10 @@ BENCHMARK(BM_WriteLibraryCache)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Start-up in sub-list mode: the playlist files, the library's songs and the queue.
 void ReadLists(const mivo::platform::DeviceFileSystem& files, mivo::LibraryState& library, mivo::PlayQueueState& queue) {
-  mivo::ReadBrowsePlayList(library, files, kProgram);
-  mivo::ReadBrowseList(library, files, kProgram);
-  mivo::ReadPlayList(queue, library.hooks, files, kProgram);
+  mivo::bench::QuietLibraryHost host;
+  mivo::ReadBrowsePlayList(library, host, files, kProgram);
+  mivo::ReadBrowseList(library, host, files, kProgram);
+  mivo::ReadPlayList(queue, host, files, kProgram);
 }
 
 void BM_StartUpReadBrowseAndPlayList(benchmark::State& state) {

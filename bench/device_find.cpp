@@ -9,6 +9,7 @@
 #include <string>
 
 #include "PeerRatio.h"
+#include "RunProgram.h"
 #include "platform/DeviceFileSystem.h"
 
 namespace {
@@ -57,8 +58,7 @@ void WalkLibrary() {
 }
 
 void RunFind() {
-  const std::string command = "find '" + Library().string() + "' > /dev/null";
-  if (std::system(command.c_str()) != 0) std::abort();
+  mivo::bench::RunProgram({"find", Library().string()});
 }
 
 void BM_FinderWalk(benchmark::State& state) {

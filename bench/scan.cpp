@@ -11,6 +11,8 @@
 #include <string>
 
 #include "PeerRatio.h"
+#include "QuietLibraryHost.h"
+#include "RunProgram.h"
 #include "library/AlbumTable.h"
 #include "library/LibraryScan.h"
 #include "library/LibraryState.h"
@@ -76,8 +78,7 @@ size_t Scan() {
 }
 
 void RunFind() {
-  const std::string command = "find '" + (DeviceFolder() / "Storage Card" / "Music").string() + "' -type f > /dev/null";
-  if (std::system(command.c_str()) != 0) std::abort();
+  mivo::bench::RunProgram({"find", (DeviceFolder() / "Storage Card" / "Music").string(), "-type", "f"});
 }
 
 void BM_SearchLibrary(benchmark::State& state) {
@@ -118,7 +119,8 @@ void PrintListMemory() {
     }
     if (album % 10 == 0) library.PlaylistFiles.push_back(folder + u"\\favourites.m3u");
   }
-  mivo::AssignAF(library);
+  mivo::bench::QuietLibraryHost host;
+  mivo::AssignAF(library, host);
   const size_t filled = ResidentBytes();
   std::printf("library lists for %zu songs in %zu albums: %.1f MB resident (goal: under 40 MB)\n", library.SongCount(),
               library.AlbumCount(), static_cast<double>(filled - before) / (1024.0 * 1024.0));

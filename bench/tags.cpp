@@ -83,6 +83,7 @@ struct FileType {
 const std::vector<FileType> kTypes = {
     {"mp3-cbr", {"id3v24.mp3", "id3v23.mp3", "id3v1.mp3"}, ".mp3", 40},
     {"mp3-vbr", {"vbr_xing.mp3", "vbr_xing_mpeg25.mp3"}, ".mp3", 0},
+    {"mp3-info", {"cbr_info_mpeg2_mono32k.mp3", "cbr_info_mpeg1_stereo64k.mp3"}, ".mp3", 0},
     {"mp2", {"layer2.mp2"}, ".mp2", 0},
     {"wav", {"pcm_u8.wav", "ms_adpcm.wav", "ima_adpcm.wav"}, ".wav", 0},
     {"aac-adts", {"adts.aac"}, ".aac", 0},
@@ -223,6 +224,13 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+std::string Ratio(double ours, double peer, bool both) {
+  if (!both) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", ours / peer);
+  return text;
+}
+
 void PrintComparison() {
   std::printf("\n%-9s %6s %6s | %9s %9s %6s | %9s %9s %6s | %s\n", "type", "ours", "taglib", "warm ours",
               "taglib", "ratio", "cold ours", "taglib", "ratio", "max |duration diff| s");
@@ -250,12 +258,15 @@ void PrintComparison() {
     }
     double coldOurs = Median(coldOursRuns) / kCopies;
     double coldPeer = Median(coldPeerRuns) / kCopies;
-    bool both = oursRead > 0 && peerRead > 0;
-    std::printf("%-9s %6d %6d | %7.4fms %7.4fms %6.2f | %7.4fms %7.4fms %6.2f | %s\n", type.name, oursRead,
-                peerRead, warmOurs, warmPeer, both ? warmOurs / warmPeer : 0.0, coldOurs, coldPeer,
-                both ? coldOurs / coldPeer : 0.0, both ? std::to_string(maxDiff).c_str() : "-");
+    // Where one side recognises none of the files, its time is that of giving up: no ratio then.
+    const bool both = oursRead > 0 && peerRead > 0;
+    const std::string diff = both ? std::to_string(maxDiff) : oursRead == 0 ? "ours reads none" : "taglib reads none";
+    std::printf("%-9s %6d %6d | %7.4fms %7.4fms %6s | %7.4fms %7.4fms %6s | %s\n", type.name, oursRead, peerRead,
+                warmOurs, warmPeer, Ratio(warmOurs, warmPeer, both).c_str(), coldOurs, coldPeer,
+                Ratio(coldOurs, coldPeer, both).c_str(), diff.c_str());
   }
-  std::printf("(columns ours/taglib: files of %d each type recognised; ratio = ours / taglib time per file)\n",
+  std::printf("(columns ours/taglib: files of %d each type recognised; ratio = ours / taglib time per file,\n"
+              " \"-\" where one side recognises none)\n",
               kCopies);
 }
 

@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::vector<mivo::RowEntry> albums;
-  mivo::DeriveAlbumFolders(mivo::ParsePathList(bytes), albums);
+  if (const auto paths = mivo::ParsePathList(bytes)) mivo::DeriveAlbumFolders(*paths, albums);
   mivo::ParsePlayList(bytes);
   return 0;
 }

@@ -2,17 +2,20 @@
 # Makes the small audio files under tests/fixtures/tags/ that the tag reader's tests read.
 # For developers only: the tests use the committed files. Needs ffmpeg, ffprobe, lame, sox and
 # python3 (apt-get install -y ffmpeg lame sox). Prints each file's duration as ffprobe reports it,
-# for the table in tests/library/TagReaderTest.cpp.
+# for the table in tests/library/TagReaderTest.cpp. An argument names another folder to write to
+# (to compare a new run with the committed files, or to add one file without touching the rest).
 set -euo pipefail
 
-out="$(cd "$(dirname "$0")/.." && pwd)/tests/fixtures/tags"
+out="${1:-$(cd "$(dirname "$0")/.." && pwd)/tests/fixtures/tags}"
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$out"
 cd "$work"
 
 ff() { ffmpeg -hide_banner -loglevel error -y "$@"; }
 tone() { sox -n -r "$1" -c 1 -b 16 "$2" synth "$3" sine 440 vol 0.5; }
+stereo_tone() { sox -n -r "$1" -c 2 -b 16 "$2" synth "$3" sine 440 sine 660 vol 0.5; }
 
 tone 32000 t32k.wav 2.5
 tone 22050 t22k.wav 2.5
@@ -20,6 +23,8 @@ tone 16000 t16k.wav 3.2
 tone 11025 t11k.wav 2.7
 tone 8000 t8k.wav 1.6
 tone 44100 t44k.wav 2.2
+tone 22050 t22k_long.wav 5.07
+stereo_tone 44100 s44k.wav 6.94
 
 # MPEG audio: constant and variable bitrate, the three MPEG versions, Layer II.
 lame --quiet -b 32 -m m t32k.wav "$out/cbr_mpeg1_l3.mp3"
@@ -29,6 +34,13 @@ lame --quiet -b 8 -m m t11k.wav "$out/cbr_mpeg25_l3.mp3"
 lame --quiet -V 9 -m m t11k.wav "$out/vbr_xing_mpeg25.mp3"
 ff -i t32k.wav -c:a mp2 -b:a 32k "$out/layer2.mp2"
 # A v1.1 tag at the end, written by lame.
+# Constant bitrate with an "Info" frame in front, as FFmpeg's muxer writes it. At 32 kbit/s the Info
+# frame does not fit a frame of the stream's own bitrate, so it gets a higher one (56 kbit/s), and
+# a frame count taken from the file size alone comes out far too short. The MPEG-1 stereo file puts
+# the Info text behind 32 bytes of side information; its length is chosen so that the size rule
+# (which also counts the Info frame and takes every frame as unpadded) lands a whole second off.
+ff -i t22k_long.wav -c:a libmp3lame -b:a 32k "$out/cbr_info_mpeg2_mono32k.mp3"
+ff -i s44k.wav -c:a libmp3lame -b:a 64k "$out/cbr_info_mpeg1_stereo64k.mp3"
 lame --quiet -b 32 -m m --id3v1-only --tt "Version One Title" --ta "Version One Artist" \
   --tl "Version One Album" --ty 1999 --tn 5 t32k.wav "$out/id3v1.mp3"
 

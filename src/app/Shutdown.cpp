@@ -72,7 +72,7 @@ void WriteLibraryFiles(AppState& app) {
   platform::DeviceFileSystem& files = app.device.Files();
   WriteLibraryCache(app.library, app.playback.queue, app.playback.currentSongPresent, files,
                     app.process.programFolder);
-  SaveM3uPlayList(app.library.OnTheGo, files, app.process.programFolder);
+  SaveM3uPlayList(app.library.OnTheGo, files, app.process.programFolder, app.library.LibraryRoot);
 }
 
 }  // namespace

@@ -85,15 +85,19 @@ bool IsAdtsSync(std::span<const uint8_t> bytes, size_t at) {
   return bytes[at] == 0xFF && (bytes[at + 1] & 0xF6) == 0xF0;
 }
 
-// Average bitrate of the ADTS frames that lie wholly in the buffer (at most 128), in bit/s.
-double AdtsBitrate(std::span<const uint8_t> bytes) {
-  uint32_t sampleRate = kAacSampleRates[(bytes[2] >> 2) & 0x0F];
-  size_t at = 0;
+// Average bitrate of the first ADTS frames of the audio (at most 128), in bit/s. Only their headers
+// are read, one after the other through the file, so that the average rests on all of them and not
+// on the few that the first buffer holds. The walk stops at a header without the sync and at a frame
+// that runs past the end of the audio.
+double AdtsBitrate(ByteSource& source, const AudioRange& audio, uint32_t sampleRate) {
+  uint64_t at = audio.begin;
   size_t frames = 0;
   uint64_t frameBytes = 0;
-  while (frames < kMaxAdtsFrames && bytes.size() - at >= kAdtsHeaderLength && IsAdtsSync(bytes, at)) {
-    size_t length = ((bytes[at + 3] & 0x03u) << 11) | (bytes[at + 4] << 3) | (bytes[at + 5] >> 5);
-    if (length < kAdtsHeaderLength || length > bytes.size() - at) break;
+  std::array<uint8_t, kAdtsHeaderLength> header{};
+  while (frames < kMaxAdtsFrames && audio.end - at >= kAdtsHeaderLength &&
+         source.ReadAt(at, header) == kAdtsHeaderLength && IsAdtsSync(header, 0)) {
+    const uint64_t length = ((header[3] & 0x03u) << 11) | (header[4] << 3) | (header[5] >> 5);
+    if (length < kAdtsHeaderLength || length > audio.end - at) break;
     frameBytes += length;
     ++frames;
     at += length;
@@ -103,11 +107,12 @@ double AdtsBitrate(std::span<const uint8_t> bytes) {
   return 8.0 * static_cast<double>(frameBytes) / static_cast<double>(frames) * sampleRate / 1024.0;
 }
 
-double AdtsSeconds(std::span<const uint8_t> bytes, uint64_t audioBytes, uint32_t& bitrate) {
-  if (kAacSampleRates[(bytes[2] >> 2) & 0x0F] == 0) return 1;
-  double bitsPerSecond = AdtsBitrate(bytes);
+double AdtsSeconds(ByteSource& source, const AudioRange& audio, std::span<const uint8_t> head, uint32_t& bitrate) {
+  const uint32_t sampleRate = kAacSampleRates[(head[2] >> 2) & 0x0F];
+  if (sampleRate == 0) return 1;
+  const double bitsPerSecond = AdtsBitrate(source, audio, sampleRate);
   bitrate = static_cast<uint32_t>(bitsPerSecond);
-  return bitsPerSecond <= 0 ? 0 : static_cast<double>(audioBytes) * 8.0 / bitsPerSecond;
+  return bitsPerSecond <= 0 ? 0 : static_cast<double>(audio.Size()) * 8.0 / bitsPerSecond;
 }
 
 // The ADIF header's 23-bit bitrate follows three flag bits, and a 72-bit copyright identifier when
@@ -133,7 +138,7 @@ std::optional<AacStream> ReadAacStream(ByteSource& source) {
   double seconds = 0;
   if (head.size() >= kAdtsHeaderLength && IsAdtsSync(head, 0)) {
     stream.headerType = AacHeaderType::Adts;
-    seconds = AdtsSeconds(head, audio.Size(), stream.bitrate);
+    seconds = AdtsSeconds(source, audio, head, stream.bitrate);
   } else if (HasBytes(head, 0, "ADIF", 4)) {
     stream.headerType = AacHeaderType::Adif;
     seconds = AdifSeconds(head, audio.Size(), stream.bitrate);

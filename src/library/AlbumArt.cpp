@@ -134,7 +134,7 @@ std::u16string FirstMusicFileOf(const platform::DeviceFileSystem& files, std::u1
   auto finder = files.Find(*pattern);
   platform::FindData entry;
   while (finder.Next(entry)) {
-    if (!entry.IsDirectory() && IsMusicFile(entry.name)) return PathInFolder(folder, entry.name);
+    if (IsMusicEntry(entry)) return PathInFolder(folder, entry.name);
   }
   return {};
 }

@@ -41,7 +41,7 @@ std::vector<std::u16string> ListMusicFiles(const DeviceFileSystem& files, std::u
   DeviceFileSystem::Finder finder = files.Find(*pattern);
   platform::FindData entry;
   while (finder.Next(entry)) {
-    if (!IsMusicFile(entry.name)) continue;
+    if (!IsMusicEntry(entry)) continue;
     if (std::optional<std::u16string> path = ChildPath(folder, entry.name)) songs.push_back(std::move(*path));
   }
   SortPaths(songs);

@@ -11,6 +11,10 @@
 
 namespace mivo {
 
+// How far a reader looks for its footing (a frame, a chunk) before it gives the file up as not its
+// kind: a damaged file may hold gigabytes of nothing, and the reader runs on the main thread.
+inline constexpr uint64_t kMaxSearchBytes = 4 * 1024 * 1024;
+
 class ByteSource {
  public:
   virtual ~ByteSource() = default;

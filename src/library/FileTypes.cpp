@@ -44,3 +44,11 @@ bool IsPlaylistFile(std::u16string_view nameOrPath) {
 }
 
 }  // namespace mivo
+
+namespace mivo {
+
+bool IsMusicEntry(const platform::FindData& entry) { return !entry.IsDirectory() && IsMusicFile(entry.name); }
+
+bool IsPlaylistEntry(const platform::FindData& entry) { return !entry.IsDirectory() && IsPlaylistFile(entry.name); }
+
+}  // namespace mivo

@@ -1,10 +1,12 @@
 // Which files the library takes: music files and playlist files, told apart by the extension at the
-// end of the name. Folders are not excluded: a folder whose name ends in ".mp3" counts as a music
-// file, as it always has.
+// end of the name. A folder is never one of them, whatever its name ends in: a folder named
+// "Best Of.mp3" is scanned like any other folder.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
+
+#include "platform/DeviceFileSystem.h"
 
 namespace mivo {
 
@@ -16,5 +18,9 @@ bool IsMusicFile(std::u16string_view nameOrPath);
 size_t MusicExtensionLength(std::u16string_view nameOrPath);
 // .m3u, .pls, .asx, compared the same way.
 bool IsPlaylistFile(std::u16string_view nameOrPath);
+
+// The same tests on an entry of a folder's enumeration, which also leave its subfolders out.
+bool IsMusicEntry(const platform::FindData& entry);
+bool IsPlaylistEntry(const platform::FindData& entry);
 
 }  // namespace mivo

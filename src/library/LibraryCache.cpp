@@ -4,6 +4,7 @@
 
 #include "platform/DebugLog.h"
 #include "library/CacheRecords.h"
+#include "library/LibraryScan.h"
 #include "library/PathHelpers.h"
 #include "library/WaitCursor.h"
 #include "platform/Format.h"
@@ -29,21 +30,23 @@ std::string ReadProgramFile(const DeviceFileSystem& files, std::u16string_view p
   return bytes;
 }
 
-// The records as the count (or, at its maximum, the rest of the file) gives them. Room is made for
-// the count at most, so a damaged count cannot claim more memory than the file could fill.
+// The records as the count (or, at its maximum, the rest of the file) gives them; nullopt unless
+// they are exactly the whole file. Room is made for the count at most, so a damaged count cannot
+// claim more memory than the file could fill.
 template <class T, class ReadRecord>
-std::vector<T> ReadCountedRecords(std::string_view bytes, size_t smallestRecord, ReadRecord readRecord) {
+std::optional<std::vector<T>> ReadWholeList(std::string_view bytes, size_t smallestRecord, ReadRecord readRecord) {
   std::vector<T> records;
   CacheReader reader(bytes);
   const std::optional<uint32_t> count = reader.BigEndian16();
-  if (!count) return records;
+  if (!count) return std::nullopt;
   records.reserve(std::min<size_t>(*count, bytes.size() / smallestRecord));
   const size_t wanted = RecordsToRead(*count, kMaxCount16);
-  for (size_t i = 0; i < wanted; ++i) {
+  while (records.size() < wanted && !reader.AtEnd()) {
     std::optional<T> record = readRecord(reader);
-    if (!record) break;
+    if (!record) return std::nullopt;
     records.push_back(std::move(*record));
   }
+  if (!reader.AtEnd() || records.size() < *count) return std::nullopt;
   return records;
 }
 
@@ -59,6 +62,14 @@ void StartQueue(PlayQueueState& queue, std::vector<QueueEntry> entries, bool sub
   queue.entries = std::move(entries);
   queue.currentIndex = 0;
   queue.subListMode = subList;
+}
+
+// A cache file that is not a whole list is not used: the lists it would have given come from the
+// folders instead, and shutdown writes them anew.
+void ScanInsteadOf(LibraryState& library, const DeviceFileSystem& files, std::u16string_view damagedFile) {
+  LogLine(u"%s is damaged: scanning the library", damagedFile);
+  library.LibrarySongs.clear();
+  SearchLibrary(library, files, library.LibraryRoot);
 }
 
 void ReplaceOrDelete(DeviceFileSystem& files, const std::u16string& path, const std::string* bytes) {
@@ -79,8 +90,8 @@ std::string EncodePathList(const std::vector<std::u16string>& paths) {
   return writer.Bytes();
 }
 
-std::vector<std::u16string> ParsePathList(std::string_view bytes) {
-  return ReadCountedRecords<std::u16string>(bytes, 2, [](CacheReader& reader) { return reader.PathRecord(); });
+std::optional<std::vector<std::u16string>> ParsePathList(std::string_view bytes) {
+  return ReadWholeList<std::u16string>(bytes, 2, [](CacheReader& reader) { return reader.PathRecord(); });
 }
 
 std::string EncodePlayList(const std::vector<QueueEntry>& entries) {
@@ -105,8 +116,8 @@ std::string EncodeSongsAsPlayList(const std::vector<std::u16string>& songs) {
   return writer.Bytes();
 }
 
-std::vector<QueueEntry> ParsePlayList(std::string_view bytes) {
-  return ReadCountedRecords<QueueEntry>(bytes, 4, ReadPlayListRecord);
+std::optional<std::vector<QueueEntry>> ParsePlayList(std::string_view bytes) {
+  return ReadWholeList<QueueEntry>(bytes, 4, ReadPlayListRecord);
 }
 
 void DeriveAlbumFolders(const std::vector<std::u16string>& songs, std::vector<RowEntry>& albumFolders) {
@@ -126,14 +137,24 @@ void ReadBrowsePlayList(LibraryState& library, LibraryHost& host, const DeviceFi
   const std::u16string path = ProgramFile(programFolder, u"mivo.bpt");
   if (!files.Exists(path)) return;
   WaitCursor wait(host);
-  library.PlaylistFiles = ParsePathList(ReadProgramFile(files, programFolder, u"mivo.bpt"));
+  std::optional<std::vector<std::u16string>> playlists = ParsePathList(ReadProgramFile(files, programFolder, u"mivo.bpt"));
+  if (!playlists) {
+    ScanInsteadOf(library, files, path);
+    return;
+  }
+  library.PlaylistFiles = std::move(*playlists);
   DebugLine(u"ReadBrowsePlayList %d", library.PlaylistCount());
 }
 
 void ReadBrowseList(LibraryState& library, LibraryHost& host, const DeviceFileSystem& files,
                     std::u16string_view programFolder) {
   WaitCursor wait(host);
-  library.LibrarySongs = ParsePathList(ReadProgramFile(files, programFolder, u"mivo.blt"));
+  std::optional<std::vector<std::u16string>> songs = ParsePathList(ReadProgramFile(files, programFolder, u"mivo.blt"));
+  if (!songs) {
+    ScanInsteadOf(library, files, ProgramFile(programFolder, u"mivo.blt"));
+    return;
+  }
+  library.LibrarySongs = std::move(*songs);
   library.AlbumFolders.clear();
   DeriveAlbumFolders(library.LibrarySongs, library.AlbumFolders);
   DebugLine(u"ReadBrowseList %d %d", library.SongCount(), library.AlbumCount());
@@ -142,14 +163,26 @@ void ReadBrowseList(LibraryState& library, LibraryHost& host, const DeviceFileSy
 void ReadPlayList(PlayQueueState& queue, LibraryHost& host, const DeviceFileSystem& files,
                   std::u16string_view programFolder) {
   WaitCursor wait(host);
-  StartQueue(queue, ParsePlayList(ReadProgramFile(files, programFolder, u"mivo.plt")), true);
+  std::optional<std::vector<QueueEntry>> entries = ParsePlayList(ReadProgramFile(files, programFolder, u"mivo.plt"));
+  if (!entries) {
+    LogLine(u"%s is damaged: the queue is not used", ProgramFile(programFolder, u"mivo.plt"));
+    StartQueue(queue, {}, false);
+    return;
+  }
+  StartQueue(queue, std::move(*entries), true);
   DebugLine(u"ReadPlayList %d", queue.entries.size());
 }
 
 void ReadMasterPlayList(LibraryState& library, PlayQueueState& queue, LibraryHost& host,
                         const DeviceFileSystem& files, std::u16string_view programFolder) {
   WaitCursor wait(host);
-  StartQueue(queue, ParsePlayList(ReadProgramFile(files, programFolder, u"mivo.plt")), false);
+  std::optional<std::vector<QueueEntry>> entries = ParsePlayList(ReadProgramFile(files, programFolder, u"mivo.plt"));
+  if (!entries) {
+    StartQueue(queue, {}, false);
+    ScanInsteadOf(library, files, ProgramFile(programFolder, u"mivo.plt"));
+    return;
+  }
+  StartQueue(queue, std::move(*entries), false);
   library.LibrarySongs.clear();
   library.LibrarySongs.reserve(queue.entries.size());
   for (const QueueEntry& entry : queue.entries) library.LibrarySongs.push_back(entry.path);

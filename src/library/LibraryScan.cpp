@@ -44,7 +44,7 @@ void CollectRootPlaylists(LibraryState& library, const DeviceFileSystem& files, 
   DeviceFileSystem::Finder finder = EnumerateFolder(files, root, u"Search PF:%s");
   FindData entry;
   while (finder.Next(entry)) {
-    if (!IsPlaylistFile(entry.name)) continue;
+    if (!IsPlaylistEntry(entry)) continue;
     if (std::optional<std::u16string> path = ChildPath(root, entry.name)) AddPlaylistFile(library, std::move(*path));
   }
 }
@@ -52,12 +52,33 @@ void CollectRootPlaylists(LibraryState& library, const DeviceFileSystem& files, 
 // The depth-first walk for album folders. When `listings` is given, it also keeps each album's music
 // and playlist files as the walk meets them (listings[i] belongs to the i-th folder it appends), so
 // that the songs need not be enumerated a second time.
+//
+// A folder can be reached more than once through links, and a link can lead back to a folder above
+// it. Every folder is listed once, under its own path: the walk first goes through the folders
+// themselves and leaves the links for later; then it follows the links it met, in album order, and
+// the links met behind them, round by round. A link to a folder that the walk has entered already
+// leads nowhere new, whether it is a loop or another way to that folder.
 class AlbumFolderWalk {
  public:
   AlbumFolderWalk(LibraryState& library, const DeviceFileSystem& files, std::vector<AlbumListing>* listings)
       : library_(library), files_(files), listings_(listings) {}
 
-  size_t Walk(std::u16string_view folder) {
+  size_t Walk(std::u16string_view root) {
+    size_t count = Enter(root);
+    while (!links_.empty()) {
+      std::vector<std::u16string> round = std::move(links_);
+      links_.clear();
+      SortByText(round, [](const std::u16string& path) -> std::u16string_view { return path; });
+      for (const std::u16string& link : round) {
+        DebugLine(u"s:%s", link);
+        count += Enter(link);
+      }
+    }
+    return count;
+  }
+
+ private:
+  size_t Enter(std::u16string_view folder) {
     if (!FirstVisit(folder)) return 0;
     DeviceFileSystem::Finder finder = EnumerateFolder(files_, folder, u"ds:%s");
     size_t count = 0;
@@ -65,30 +86,31 @@ class AlbumFolderWalk {
     AlbumListing listing;
     FindData entry;
     while (finder.Next(entry)) {
-      const bool music = IsMusicFile(entry.name);
-      const bool playlist = !music && IsPlaylistFile(entry.name);
+      const bool music = IsMusicEntry(entry);
+      const bool playlist = IsPlaylistEntry(entry);
       const bool subfolder = entry.IsDirectory() && !entry.IsHidden();
       if (!music && !playlist && !subfolder) continue;
       // An entry whose path would not fit the limit could never be opened: it does not count.
       std::optional<std::u16string> path = ChildPath(folder, entry.name);
       if (!path) continue;
-      if (!album && music) {
-        album = AddAlbum(folder);
-        ++count;
+      if (subfolder && entry.IsLink()) {
+        links_.push_back(std::move(*path));
       } else if (subfolder) {
         DebugLine(u"s:%s", *path);
-        count += Walk(*path);
-      }
-      if (listings_ != nullptr && (music || playlist)) {
-        listing.push_back(AlbumEntry{.isSong = music, .path = std::move(*path)});
+        count += Enter(*path);
+      } else {
+        if (!album && music) {
+          album = AddAlbum(folder);
+          ++count;
+        }
+        if (listings_ != nullptr) listing.push_back(AlbumEntry{.isSong = music, .path = std::move(*path)});
       }
     }
     if (listings_ != nullptr && album) (*listings_)[*album] = std::move(listing);
     return count;
   }
 
- private:
-  // False for a folder that a link has led back to: it was scanned already.
+  // False for a folder the walk has entered already, under this path or another.
   bool FirstVisit(std::u16string_view folder) {
     const std::optional<platform::FolderIdentity> identity = platform::IdentifyFolder(files_, folder);
     return !identity || visited_.insert(*identity).second;
@@ -105,6 +127,7 @@ class AlbumFolderWalk {
   const DeviceFileSystem& files_;
   std::vector<AlbumListing>* listings_;
   std::set<platform::FolderIdentity> visited_;
+  std::vector<std::u16string> links_;  // folder links met and not yet followed
 };
 
 // Puts AlbumFolders in album order and the listings with them.

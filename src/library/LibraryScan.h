@@ -15,9 +15,11 @@ namespace mivo {
 size_t SearchLibrary(LibraryState& library, const platform::DeviceFileSystem& files, std::u16string_view root);
 
 // Appends to AlbumFolders every folder at and below `folder` that directly holds a music file, in
-// enumeration order, depth first; hidden folders are skipped with everything below them, and so is
-// a folder that a link leads back to. Entries whose paths would be longer than the path limit do
-// not count. Returns the number of folders appended.
+// enumeration order, depth first; hidden folders are skipped with everything below them. Folders
+// behind links come after the others: a folder is listed once, under its own path when it has one
+// below `folder`, else under the first link in album order that leads to it; a link back to a folder
+// above it leads nowhere. Entries whose paths would be longer than the path limit do not count.
+// Returns the number of folders appended.
 size_t ScanAlbumFolders(LibraryState& library, const platform::DeviceFileSystem& files, std::u16string_view folder);
 
 }  // namespace mivo

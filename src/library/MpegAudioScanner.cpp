@@ -26,11 +26,13 @@ bool IsConfirmedFrame(ByteSource& source, uint64_t offset, const MpegFrameHeader
   return next && next->SameStreamAs(frame);
 }
 
+// The first frame at or after `from`, searched for within kMaxSearchBytes: a tag followed by
+// gigabytes of zeros is no MPEG file, and must not hold the main thread while it is read through.
 std::optional<uint64_t> FindFirstFrame(ByteSource& source, uint64_t from) {
   std::array<uint8_t, kSearchStep + 3> window{};
   size_t carried = 0;  // bytes at the window's start kept from the previous step
   uint64_t windowStart = from;
-  while (true) {
+  while (windowStart - from < kMaxSearchBytes) {
     size_t read = source.ReadAt(windowStart + carried, std::span(window).subspan(carried, kSearchStep));
     if (read == 0) return std::nullopt;
     size_t filled = carried + read;
@@ -43,6 +45,7 @@ std::optional<uint64_t> FindFirstFrame(ByteSource& source, uint64_t from) {
     std::copy(window.begin() + (filled - carried), window.begin() + filled, window.begin());
     windowStart += filled - carried;
   }
+  return std::nullopt;
 }
 
 // Side information lies between the header and a Xing header: its size depends on whether the
@@ -56,7 +59,11 @@ uint64_t SideInformationSize(const MpegFrameHeader& frame) {
 std::optional<uint32_t> VbrFrameCount(ByteSource& source, uint64_t frameOffset,
                                       const MpegFrameHeader& frame) {
   std::vector<uint8_t> xing = source.ReadExactly(frameOffset + 4 + SideInformationSize(frame), 12);
-  if (xing.size() == 12 && HasBytes(xing, 0, "Xing", 4) && (xing[7] & 1) != 0) {
+  // Encoders write the same header as "Info" in a constant-bitrate file. Its frame may have a higher
+  // bitrate than the rest (when the header does not fit a frame of the stream's own bitrate), so the
+  // count is the only sound length there too.
+  const bool xingLayout = xing.size() == 12 && (HasBytes(xing, 0, "Xing", 4) || HasBytes(xing, 0, "Info", 4));
+  if (xingLayout && (xing[7] & 1) != 0) {
     uint32_t frames = BigEndian32(xing, 8);
     if (frames != 0) return frames;
   }

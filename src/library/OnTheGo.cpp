@@ -59,9 +59,14 @@ void LoadOnTheGo(LibraryList& onTheGo, const platform::DeviceFileSystem& files, 
   }
 }
 
-void SaveM3uPlayList(const LibraryList& onTheGo, platform::DeviceFileSystem& files, std::u16string_view programFolder) {
+void SaveM3uPlayList(const LibraryList& onTheGo, platform::DeviceFileSystem& files, std::u16string_view programFolder,
+                     std::u16string_view libraryRoot) {
   const std::u16string path = OnTheGoFile(programFolder);
   DebugLine(u"SaveM3uPlayList %s", path);
+  if (!IsDeviceRoot(libraryRoot) && !files.IsDirectory(libraryRoot) && files.Exists(path)) {
+    LogLine(u"SaveM3uPlayList: %s is missing, the list is kept as it was", libraryRoot);
+    return;
+  }
   const auto songs = std::count_if(onTheGo.rows.begin(), onTheGo.rows.end(),
                                    [](const LibraryRow& row) { return !IsSpecialRow(row); });
   DebugLine(u"SaveM3uPlayList %d", songs);

@@ -17,8 +17,11 @@ bool IsSpecialRow(const LibraryRow& row);
 void LoadOnTheGo(LibraryList& onTheGo, const platform::DeviceFileSystem& files, std::u16string_view programFolder);
 // Shutdown: the song rows' paths, one a line, in the ANSI code page; a path the code page cannot
 // hold makes the whole file UTF-8 with a byte order mark instead, so that no song is lost. An empty
-// list deletes the file.
-void SaveM3uPlayList(const LibraryList& onTheGo, platform::DeviceFileSystem& files, std::u16string_view programFolder);
+// list deletes the file. When the folder that holds the library is missing (a memory card taken
+// out), every song of the list looked missing at start: an existing file is then neither rewritten
+// nor deleted, so the list is there again when the card is back.
+void SaveM3uPlayList(const LibraryList& onTheGo, platform::DeviceFileSystem& files, std::u16string_view programFolder,
+                     std::u16string_view libraryRoot);
 
 void AddToOnTheGo(LibraryList& onTheGo, std::u16string_view path);
 // Every song row of `songs`, in order, without its special rows.

@@ -126,8 +126,9 @@ std::vector<PlaylistLine> ParsePls(std::string_view bytes) {
   std::vector<PlaylistLine> entries;
   for (size_t n = 1;; ++n) {
     const auto file = values.find("file" + std::to_string(n));
-    // An empty value names nothing, as a missing key.
-    if (file == values.end() || file->second.empty()) break;
+    if (file == values.end()) break;
+    // An empty value names no song, but the entries after it are still the playlist's.
+    if (file->second.empty()) continue;
     const auto title = values.find("title" + std::to_string(n));
     entries.push_back(PlaylistLine{.text = Decode(file->second, utf8),
                                    .title = title == values.end() ? std::u16string() : Decode(title->second, utf8)});

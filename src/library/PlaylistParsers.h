@@ -3,9 +3,10 @@
 //
 // M3U: one entry per line that is neither empty nor a "#" line; "#EXTINF:...,Title" titles the next
 // entry. PLS: section "playlist", keys File1, File2, ... up to the first one missing, each with its
-// TitleN. ASX: lines starting with "<Ref href" in the first column. Names are compared without
-// regard to letter case. M3U and PLS are in the device's ANSI code page unless the file is ".m3u8"
-// or starts with a UTF-8 byte order mark; ASX is UTF-8.
+// TitleN; an empty FileN names no entry but does not end the list. ASX: lines starting with
+// "<Ref href" in the first column. Names are compared without regard to letter case. M3U and PLS
+// are in the device's ANSI code page unless the file is ".m3u8" or starts with a UTF-8 byte order
+// mark; ASX is UTF-8.
 #pragma once
 
 #include <cstdint>

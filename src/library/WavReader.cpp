@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
+#include <vector>
 
 #include "library/ByteOrder.h"
 
@@ -27,16 +29,74 @@ std::optional<Chunk> ChunkAt(ByteSource& source, uint64_t offset) {
   return chunk;
 }
 
-bool HasPrintableId(const Chunk& chunk) {
-  return std::all_of(chunk.header.begin(), chunk.header.begin() + 4,
-                     [](uint8_t c) { return c >= 0x20 && c < 0x7F; });
-}
+bool IsPrintable(uint8_t c) { return c >= 0x20 && c < 0x7F; }
 
-std::optional<uint64_t> FindFormatChunk(ByteSource& source) {
+bool HasPrintableId(std::span<const uint8_t> header) { return std::all_of(header.begin(), header.begin() + 4, IsPrintable); }
+
+// The searches for the format and for the samples look at chunk headers and slide over bytes that
+// hold none. A damaged file can make either run through gigabytes of nothing, so both share one
+// allowance of bytes looked at; a file that uses it up is no WAV file the reader can take.
+class ChunkSearch {
+ public:
+  explicit ChunkSearch(ByteSource& source) : source_(source), fileSize_(source.Size()) {}
+
+  uint64_t FileSize() const { return fileSize_; }
+
+  // The chunk header at `offset`; nullopt at the end of the file or of the allowance.
+  std::optional<Chunk> HeaderAt(uint64_t offset) {
+    if (!Spend(kChunkHeader)) return std::nullopt;
+    return ChunkAt(source_, offset);
+  }
+
+  // A header the walk can go on from: a "data" or "fact" chunk, or a chunk with a printable id that
+  // ends inside the file.
+  bool IsFooting(std::span<const uint8_t> header, uint64_t offset) const {
+    if (HasBytes(header, 0, "data", 4) || (HasBytes(header, 0, "fact", 4) && LittleEndian32(header, 4) == 4)) return true;
+    const uint32_t size = LittleEndian32(header, 4);
+    return HasPrintableId(header) && offset + kChunkHeader + size + (size & 1) <= fileSize_;
+  }
+
+  // The first offset from `offset` on that holds a footing, found by sliding a byte at a time;
+  // nullopt when the file or the allowance ends first.
+  std::optional<uint64_t> SlideFrom(uint64_t offset) {
+    std::vector<uint8_t> window(kSlideWindow + kChunkHeader - 1);
+    while (spent_ < kMaxSearchBytes) {
+      const size_t read = source_.ReadAt(offset, window);
+      if (read < kChunkHeader) return std::nullopt;
+      const size_t positions = std::min<uint64_t>(read - (kChunkHeader - 1), kMaxSearchBytes - spent_);
+      for (size_t i = 0; i < positions; ++i) {
+        // Every footing starts with a printable character; most bytes of a damaged stretch do not.
+        if (!IsPrintable(window[i])) continue;
+        if (IsFooting(std::span(window).subspan(i, kChunkHeader), offset + i)) {
+          spent_ += i;
+          return offset + i;
+        }
+      }
+      spent_ += positions;
+      offset += positions;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  static constexpr size_t kSlideWindow = 64 * 1024;
+
+  bool Spend(uint64_t bytes) {
+    if (spent_ + bytes > kMaxSearchBytes) return false;
+    spent_ += bytes;
+    return true;
+  }
+
+  ByteSource& source_;
+  uint64_t fileSize_;
+  uint64_t spent_ = 0;
+};
+
+std::optional<uint64_t> FindFormatChunk(ByteSource& source, ChunkSearch& search) {
   std::vector<uint8_t> riff = source.ReadExactly(0, 12);
   if (riff.empty() || !HasBytes(riff, 0, "RIFF", 4) || !HasBytes(riff, 8, "WAVE", 4)) return std::nullopt;
   uint64_t offset = 12;
-  while (auto chunk = ChunkAt(source, offset)) {
+  while (auto chunk = search.HeaderAt(offset)) {
     if (chunk->Is("fmt ")) return offset;
     offset += chunk->Span();
   }
@@ -52,12 +112,16 @@ struct DataChunk {
 // After the format: an optional "fact" with the sample count, then the first non-empty "data".
 // Well-formed chunks are stepped over whole; anything else is slid over a byte at a time until
 // the walk finds its footing again.
-std::optional<DataChunk> FindDataChunk(ByteSource& source, uint64_t offset) {
+std::optional<DataChunk> FindDataChunk(ByteSource& source, ChunkSearch& search, uint64_t offset) {
   DataChunk data;
-  const uint64_t fileSize = source.Size();
-  while (auto chunk = ChunkAt(source, offset)) {
+  const uint64_t fileSize = search.FileSize();
+  while (auto chunk = search.HeaderAt(offset)) {
     uint64_t contentStart = offset + kChunkHeader;
-    if (chunk->Is("data")) {
+    if (!search.IsFooting(chunk->header, offset)) {
+      const std::optional<uint64_t> footing = search.SlideFrom(offset + 1);
+      if (!footing) return std::nullopt;
+      offset = *footing;
+    } else if (chunk->Is("data")) {
       if (chunk->Size() != 0) {
         data.offset = contentStart;
         data.size = std::min<uint64_t>(chunk->Size(), fileSize - contentStart);
@@ -68,10 +132,8 @@ std::optional<DataChunk> FindDataChunk(ByteSource& source, uint64_t offset) {
       std::vector<uint8_t> count = source.ReadExactly(contentStart, 4);
       if (count.size() == 4) data.factSamples = LittleEndian32(count, 0);
       offset = contentStart + 4;
-    } else if (HasPrintableId(*chunk) && offset + chunk->Span() <= fileSize) {
-      offset += chunk->Span();
     } else {
-      offset += 1;
+      offset += chunk->Span();
     }
   }
   return std::nullopt;
@@ -90,7 +152,8 @@ uint64_t SampleCount(const platform::WaveFormat& format, const DataChunk& data) 
 }  // namespace
 
 std::optional<WavStream> ReadWavStream(ByteSource& source, const platform::AudioCompressionManager& acm) {
-  auto formatOffset = FindFormatChunk(source);
+  ChunkSearch search(source);
+  auto formatOffset = FindFormatChunk(source, search);
   if (!formatOffset) return std::nullopt;
   auto formatChunk = ChunkAt(source, *formatOffset);
   size_t blockLength = std::min<size_t>(formatChunk->Size(), kMaxFormatBlock);
@@ -99,7 +162,7 @@ std::optional<WavStream> ReadWavStream(ByteSource& source, const platform::Audio
   auto pcm = acm.SuggestPcmFormat(*format);
   if (!pcm) return std::nullopt;
 
-  auto data = FindDataChunk(source, *formatOffset + formatChunk->Span());
+  auto data = FindDataChunk(source, search, *formatOffset + formatChunk->Span());
   if (!data) return std::nullopt;
   auto conversion = acm.OpenStream(*format, *pcm);
   if (!conversion) return std::nullopt;

@@ -49,6 +49,11 @@ bool EntryExists(const fs::path& hostPath) {
 
 bool StatFollowing(const fs::path& hostPath, struct stat& status) { return ::stat(hostPath.c_str(), &status) == 0; }
 
+bool IsLinkAt(int folder, const char* name) {
+  struct stat status {};
+  return ::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
+}
+
 // The name in `folder` that equals `name` without regard to case, if any.
 std::optional<std::string> FindNameNoCase(const fs::path& folder, std::u16string_view name) {
   DIR* directory = ::opendir(folder.c_str());
@@ -310,8 +315,12 @@ bool DeviceFileSystem::Finder::Accept(const dirent& host, FindData& entry) {
   bool isSpecial = host.d_type == DT_FIFO || host.d_type == DT_SOCK || host.d_type == DT_CHR || host.d_type == DT_BLK;
   const bool typeKnown = host.d_type == DT_DIR || host.d_type == DT_REG || isSpecial;
   if (!typeKnown || (withSizes_ && !isDirectory && !isSpecial)) {
-    // Links are followed: the handheld has none, so a link stands for what it points to.
+    // Links are followed: the handheld has none, so a link stands for what it points to. It is
+    // marked, so that a walk can tell a folder's own path from a way round to it.
     struct stat status {};
+    if (host.d_type == DT_LNK || (host.d_type == DT_UNKNOWN && IsLinkAt(::dirfd(directory_.get()), host.d_name))) {
+      entry.attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+    }
     if (::fstatat(::dirfd(directory_.get()), host.d_name, &status, 0) == 0) {
       isDirectory = S_ISDIR(status.st_mode);
       isSpecial = !isDirectory && !S_ISREG(status.st_mode);

@@ -20,6 +20,8 @@ namespace mivo::platform {
 
 inline constexpr uint32_t FILE_ATTRIBUTE_HIDDEN = 0x02;
 inline constexpr uint32_t FILE_ATTRIBUTE_DIRECTORY = 0x10;
+// The entry is a link to what its other attributes describe.
+inline constexpr uint32_t FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
 
 struct FindData {
   std::u16string name;
@@ -28,6 +30,7 @@ struct FindData {
 
   bool IsDirectory() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
   bool IsHidden() const { return (attributes & FILE_ATTRIBUTE_HIDDEN) != 0; }
+  bool IsLink() const { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
 };
 
 // A library scan enumerates tens of thousands of files and needs only names and attributes, which

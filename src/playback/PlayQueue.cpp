@@ -24,7 +24,7 @@ std::vector<std::u16string> MusicFilesOf(const platform::DeviceFileSystem& files
   platform::DeviceFileSystem::Finder finder = files.Find(*pattern);
   platform::FindData entry;
   while (finder.Next(entry)) {
-    if (entry.IsDirectory() || !IsMusicFile(entry.name)) continue;
+    if (!IsMusicEntry(entry)) continue;
     if (std::optional<std::u16string> path = ChildPath(folder, entry.name)) music.push_back(std::move(*path));
   }
   SortPaths(music);

@@ -110,8 +110,9 @@ struct LibrarySource {
 class LibraryAtStartUp : public Lifecycle, public testing::WithParamInterface<LibrarySource> {};
 
 TEST_P(LibraryAtStartUp, ComesFromTheBrowseListTheMasterListOrAScan) {
+  // Whole lists without entries: a count of 0.
   for (const std::u16string& name : GetParam().cacheFiles)
-    test::WriteFile(device.Host(u"\\Program Files\\Mivo\\" + name), "cache");
+    test::WriteFile(device.Host(u"\\Program Files\\Mivo\\" + name), std::string(2, '\0'));
   DebugOn();
   Start();
   EXPECT_EQ(LinesStartingWith({"ReadBrowsePlayList", "ReadBrowseList", "ReadPlayList", "ReadMasterPlayList", "Search PF"}),

@@ -39,9 +39,9 @@ TEST_F(LibraryCacheCommandLine, ScannedLibraryIsReadBackFromItsCacheAtTheNextSta
   EXPECT_EQ(DumpValue(first, "songs"), "3") << first;
   EXPECT_EQ(DumpValue(first, "albums"), "2") << first;
   const std::string playList = test::ReadFile(device.ProgramFile("mivo.plt"));
-  EXPECT_EQ(ParsePlayList(playList).size(), 3u);
+  EXPECT_EQ(ParsePlayList(playList).value_or(std::vector<QueueEntry>()).size(), 3u);
   EXPECT_EQ(ParsePathList(test::ReadFile(device.ProgramFile("mivo.bpt"))),
-            std::vector<std::u16string>{u"\\Storage Card\\Music\\list.m3u"});
+            (std::vector<std::u16string>{u"\\Storage Card\\Music\\list.m3u"}));
   EXPECT_FALSE(std::filesystem::exists(device.ProgramFile("mivo.blt")));
 
   // Nothing checks the cache against the folders: a song removed since is still listed.
@@ -67,12 +67,49 @@ TEST_F(LibraryCacheCommandLine, ChosenListKeepsItsSongsAndPlayIdentities) {
   EXPECT_EQ(DumpValue(run, "queue_count"), "2") << run;
 
   EXPECT_EQ(ParsePathList(test::ReadFile(device.ProgramFile("mivo.blt"))), songs);
-  const std::vector<QueueEntry> written = ParsePlayList(test::ReadFile(device.ProgramFile("mivo.plt")));
+  const std::vector<QueueEntry> written =
+      ParsePlayList(test::ReadFile(device.ProgramFile("mivo.plt"))).value_or(std::vector<QueueEntry>());
   ASSERT_EQ(written.size(), 2u);
   EXPECT_EQ(written[0].path, songs[2]);
   EXPECT_EQ(written[1].path, songs[0]);
   EXPECT_EQ(written[0].playIdentity, 4464);
   EXPECT_EQ(written[1].playIdentity, 5);
+}
+
+// A damaged cache is not trusted: the library comes from the folders and shutdown writes it anew.
+TEST_F(LibraryCacheCommandLine, DamagedCacheIsReplacedByAScan) {
+  Settings("");
+  const std::string whole = EncodeSongsAsPlayList({u"\\Storage Card\\Music\\A\\1.mp3",
+                                                   u"\\Storage Card\\Music\\A\\2.mp3",
+                                                   u"\\Storage Card\\Music\\B\\3.mp3"});
+  for (const std::string& damaged : {whole.substr(0, whole.size() - 3), std::string("\xFF\x01garbage"), std::string()}) {
+    SCOPED_TRACE(damaged.size());
+    test::WriteFile(device.ProgramFile("mivo.plt"), damaged);
+    const std::string run = Dump();
+    EXPECT_EQ(DumpValue(run, "songs"), "3") << run;
+    EXPECT_EQ(DumpValue(run, "albums"), "2") << run;
+    EXPECT_EQ(test::ReadFile(device.ProgramFile("mivo.plt")), whole);
+    EXPECT_NE(test::AsciiFromUtf16(test::ReadFile(device.ProgramFile("mivo.log")))
+                  .find("\\Program Files\\Mivo\\mivo.plt is damaged: scanning the library"),
+              std::string::npos);
+  }
+}
+
+// A start without the memory card finds every song of the On-The-Go list missing; the list must be
+// there again when the card is back.
+TEST_F(LibraryCacheCommandLine, OnTheGoListSurvivesAStartWithoutTheMemoryCard) {
+  Settings("");
+  const std::string list = "\\Storage Card\\Music\\A\\2.mp3\n\\Storage Card\\Music\\B\\3.mp3\n";
+  test::WriteFile(device.ProgramFile("mivo.m3u"), list);
+  const std::filesystem::path card = device.Device() / "fs" / "Storage Card";
+  const std::filesystem::path away = device.Device() / "fs" / "card away";
+  std::filesystem::rename(card, away);
+  const std::string without = Dump();
+  EXPECT_EQ(DumpValue(without, "songs"), "0") << without;
+  EXPECT_EQ(test::ReadFile(device.ProgramFile("mivo.m3u")), list);
+  std::filesystem::rename(away, card);
+  Dump();
+  EXPECT_EQ(test::ReadFile(device.ProgramFile("mivo.m3u")), list);
 }
 
 }  // namespace

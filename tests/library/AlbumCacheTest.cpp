@@ -74,6 +74,14 @@ TEST_F(AlbumCacheTest, SongsAreReadFromTheTagsOnceThenFromTheFile) {
   EXPECT_EQ(cached[1].path, u"\\M\\A\\b.mp3");
 }
 
+TEST_F(AlbumCacheTest, AFolderNamedLikeASongIsNoSongOfTheAlbum) {
+  AddFile("M/A/1.mp3");
+  AddFile("M/A/Live.mp3/2.mp3");
+  const std::vector<AlbumSongRow> songs = Load(AlbumSongsUse::SongsList);
+  ASSERT_EQ(songs.size(), 1u);
+  EXPECT_EQ(songs[0].path, u"\\M\\A\\1.mp3");
+}
+
 TEST_F(AlbumCacheTest, RecordsPairWithTheFolderFilesInTheSongsList) {
   AddFile("M/A/1.mp3");
   AddFile("M/A/2.mp3");

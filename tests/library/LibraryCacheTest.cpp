@@ -2,6 +2,8 @@
 // damaged files, and what shutdown writes in each state of the queue.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +40,7 @@ TEST(CacheBytes, PlayListStoresBigEndianCountsAndIdentitiesAndLittleEndianText) 
   const std::vector<QueueEntry> entries = {{u"\\A", 3, 70000}, {u"\\\u00e9", 0, 1}};
   // 70000 is 0x11170: only its low 16 bits fit the record.
   EXPECT_EQ(EncodePlayList(entries), Bytes({0, 2, 0x11, 0x70, 0, 4, '\\', 0, 'A', 0, 0, 1, 0, 4, '\\', 0, 0xE9, 0}));
-  const std::vector<QueueEntry> read = ParsePlayList(EncodePlayList(entries));
+  const std::vector<QueueEntry> read = ParsePlayList(EncodePlayList(entries)).value();
   EXPECT_EQ(Paths(read), (std::vector<std::u16string>{u"\\A", u"\\\u00e9"}));
   EXPECT_EQ(Identities(read), (std::vector<int32_t>{0x1170, 1}));
   EXPECT_EQ(read[0].playMark, 0);
@@ -48,13 +50,17 @@ TEST(CacheBytes, PlayListStoresBigEndianCountsAndIdentitiesAndLittleEndianText) 
 struct DamagedList {
   const char* name;
   std::string bytes;
-  std::vector<std::string> paths;
+  std::optional<std::vector<std::string>> paths;  // nullopt: not a whole list, not used
 };
 
 class DamagedPathList : public testing::TestWithParam<DamagedList> {};
 
-TEST_P(DamagedPathList, ReaderTakesTheWholeRecordsBeforeTheDamage) {
-  EXPECT_EQ(Utf8(ParsePathList(GetParam().bytes)), GetParam().paths);
+TEST_P(DamagedPathList, ReaderTakesOnlyAWholeList) {
+  const std::optional<std::vector<std::u16string>> read = ParsePathList(GetParam().bytes);
+  ASSERT_EQ(read.has_value(), GetParam().paths.has_value());
+  if (read) {
+    EXPECT_EQ(Utf8(*read), *GetParam().paths);
+  }
 }
 
 std::string LongRecord(int length) {
@@ -65,13 +71,20 @@ std::string LongRecord(int length) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedPathList,
-    testing::Values(DamagedList{"Empty", "", {}}, DamagedList{"HalfACount", Bytes({0}), {}},
-                    DamagedList{"OddLengthTakenDown", Bytes({0, 2, 0, 3, 'a', 0, 0, 2, 'b', 0}), {"a", "b"}},
-                    DamagedList{"CutOffRecord", Bytes({0, 2, 0, 2, 'a', 0, 0, 4, 'b', 0}), {"a"}},
-                    DamagedList{"RecordOf996BytesTaken", LongRecord(996), {"a", std::string(498, 'b')}},
-                    DamagedList{"RecordOver996BytesEndsTheReading", LongRecord(998), {"a"}},
-                    DamagedList{"FewerThanCounted", Bytes({0, 9, 0, 2, 'a', 0}), {"a"}},
-                    DamagedList{"MoreThanCountedIgnored", Bytes({0, 1, 0, 2, 'a', 0, 0, 2, 'b', 0}), {"a"}}),
+    testing::Values(DamagedList{"Empty", "", std::nullopt}, DamagedList{"HalfACount", Bytes({0}), std::nullopt},
+                    DamagedList{"NoEntries", Bytes({0, 0}), std::vector<std::string>{}},
+                    DamagedList{"OddLengthTakenDown", Bytes({0, 2, 0, 3, 'a', 0, 0, 2, 'b', 0}),
+                                std::vector<std::string>{"a", "b"}},
+                    DamagedList{"CutOffRecord", Bytes({0, 2, 0, 2, 'a', 0, 0, 4, 'b', 0}), std::nullopt},
+                    DamagedList{"RecordOf996BytesTaken", LongRecord(996),
+                                std::vector<std::string>{"a", std::string(498, 'b')}},
+                    DamagedList{"RecordOver996Bytes", LongRecord(998), std::nullopt},
+                    DamagedList{"FewerThanCounted", Bytes({0, 9, 0, 2, 'a', 0}), std::nullopt},
+                    DamagedList{"MoreThanCounted", Bytes({0, 1, 0, 2, 'a', 0, 0, 2, 'b', 0}), std::nullopt},
+                    DamagedList{"TrailingByte", Bytes({0, 1, 0, 2, 'a', 0, 0}), std::nullopt},
+                    // At the count's maximum the records run to the end of the file, and there are at
+                    // least as many as it says.
+                    DamagedList{"FewerThanTheMaximum", Bytes({0xFF, 0xFF, 0, 2, 'a', 0}), std::nullopt}),
     [](const testing::TestParamInfo<DamagedList>& info) { return info.param.name; });
 
 TEST(CacheBytes, AListLongerThanTheCountFieldIsKeptWholeAndStaysReadableByCount) {
@@ -80,6 +93,7 @@ TEST(CacheBytes, AListLongerThanTheCountFieldIsKeptWholeAndStaysReadableByCount)
   const std::string bytes = EncodePathList(songs);
   EXPECT_EQ(bytes.substr(0, 2), Bytes({0xFF, 0xFF}));
   EXPECT_EQ(ParsePathList(bytes), songs);
+  EXPECT_FALSE(ParsePathList(bytes.substr(0, bytes.size() - 1)));
   // A reader that stops after the count finds the first 65535 songs, whole.
   CacheReader byCount(bytes);
   byCount.BigEndian16();
@@ -181,6 +195,56 @@ TEST_F(ProgramCacheTest, ReadersShowTheWaitCursorAndTakeGarbageWithoutHarm) {
   EXPECT_TRUE(library.AlbumFolders.empty());
   EXPECT_TRUE(queue.entries.empty());
   EXPECT_EQ(host.calls, (std::vector<std::string>{"wait", "arrow", "wait", "arrow", "wait", "arrow"}));
+}
+
+// A cache file cut short (as by a full card) or overwritten is not used: its part of the library
+// comes from a scan of the folders, and the log says so.
+TEST_F(ProgramCacheTest, DamagedListsAreReplacedByAScan) {
+  AddFile("M/A/1.mp3");
+  AddFile("M/B/2.mp3");
+  AddFile("M/list.m3u");
+  const std::vector<std::u16string> scannedSongs = {u"\\M\\A\\1.mp3", u"\\M\\B\\2.mp3"};
+  const std::string whole = EncodePlayList(queue.entries);
+  struct Case {
+    const char* file;
+    std::string bytes;
+    std::function<void()> read;
+  };
+  const Case cases[] = {
+      {"mivo.bpt", "", [this] { ReadBrowsePlayList(library, host, files, kProgram); }},
+      {"mivo.blt", EncodePathList({u"\\M\\A\\1.mp3"}) + "x",
+       [this] { ReadBrowseList(library, host, files, kProgram); }},
+      {"mivo.plt", whole.substr(0, whole.size() - 1),
+       [this] { ReadMasterPlayList(library, queue, host, files, kProgram); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    library = LibraryState();
+    library.LibraryRoot = u"\\M";
+    library.LibrarySongs = {u"\\stale.mp3"};
+    test::WriteFile(temp.path() / "fs/Program Files/Mivo" / c.file, c.bytes);
+    test::LogCapture log(temp.path() / "mivo.log", false);
+    c.read();
+    EXPECT_EQ(library.LibrarySongs, scannedSongs);
+    EXPECT_EQ(library.AlbumCount(), 2u);
+    EXPECT_EQ(library.PlaylistFiles, std::vector<std::u16string>{u"\\M\\list.m3u"});
+    EXPECT_EQ(Utf8(log.Messages()),
+              std::vector<std::string>{"\\Program Files\\Mivo\\" + std::string(c.file) + " is damaged: scanning the library"});
+    std::filesystem::remove(temp.path() / "fs/Program Files/Mivo" / c.file);
+  }
+  EXPECT_TRUE(queue.entries.empty());
+}
+
+TEST_F(ProgramCacheTest, DamagedQueueOfAChosenListIsNotUsed) {
+  const std::string whole = EncodePlayList(queue.entries);
+  test::WriteFile(temp.path() / "fs/Program Files/Mivo/mivo.plt", whole + whole.substr(2, 3));
+  test::LogCapture log(temp.path() / "mivo.log", false);
+  PlayQueueState read;
+  ReadPlayList(read, host, files, kProgram);
+  EXPECT_TRUE(read.entries.empty());
+  EXPECT_FALSE(read.subListMode);
+  EXPECT_EQ(Utf8(log.Messages()),
+            std::vector<std::string>{"\\Program Files\\Mivo\\mivo.plt is damaged: the queue is not used"});
 }
 
 TEST_F(ProgramCacheTest, MissingPlaylistCacheKeepsTheScannedPlaylists) {

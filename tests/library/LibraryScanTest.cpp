@@ -73,12 +73,20 @@ TEST_F(LibraryScanTest, HiddenFoldersAreSkippedWithEverythingBelowThem) {
   EXPECT_EQ(Songs(), (Strings{"\\Music\\A\\c.mp3"}));
 }
 
-TEST_F(LibraryScanTest, AFolderNamedLikeAMusicFileMakesItsParentAnAlbum) {
+TEST_F(LibraryScanTest, AFolderNamedLikeASongOrAPlaylistIsAFolder) {
   AddFile("Music/P/Live.mp3/inner.mp3");
-  EXPECT_EQ(Search(u"\\Music"), 1u);
-  // The folder was P's first "music file", so it is one of P's songs and is not entered.
-  EXPECT_EQ(Albums(), (Strings{"\\Music\\P"}));
-  EXPECT_EQ(Songs(), (Strings{"\\Music\\P\\Live.mp3"}));
+  AddFile("Music/P/Lists.m3u/x.wma");
+  AddFolder("Music/Q/Empty.mp3");
+  AddFile("Music/R/song.mp3");
+  AddFolder("Music/R/Best Of.mp3");
+  AddFile("Music/R/Best Of.mp3/01.mp3");
+  AddFolder("Music/Root.pls");
+  EXPECT_EQ(Search(u"\\Music"), 4u);
+  EXPECT_EQ(Albums(), (Strings{"\\Music\\P\\Lists.m3u", "\\Music\\P\\Live.mp3", "\\Music\\R",
+                               "\\Music\\R\\Best Of.mp3"}));
+  EXPECT_EQ(Songs(), (Strings{"\\Music\\P\\Lists.m3u\\x.wma", "\\Music\\P\\Live.mp3\\inner.mp3",
+                              "\\Music\\R\\song.mp3", "\\Music\\R\\Best Of.mp3\\01.mp3"}));
+  EXPECT_TRUE(Playlists().empty());
 }
 
 TEST_F(LibraryScanTest, EmptyOrMissingRootGivesNothing) {
@@ -125,6 +133,43 @@ TEST_F(LibraryScanTest, LinksBackToAnEnteredFolderEndTheWalk) {
   std::filesystem::create_directory_symlink("../Elsewhere/Live", temp.path() / "fs/Music/Linked");
   EXPECT_EQ(Search(u"\\Music"), 2u);
   EXPECT_EQ(Albums(), (Strings{"\\Music\\A", "\\Music\\Linked"}));
+}
+
+// Makes links named "0link", "1link", ... in `folder` to `target` until the folder lists one of
+// them before `real`, so that a walk in the folder's own order meets a link to it first.
+void LinkBefore(const std::filesystem::path& folder, const std::string& real, const std::filesystem::path& target) {
+  for (int i = 0; i < 64; ++i) {
+    std::filesystem::create_directory_symlink(target, folder / (std::to_string(i) + "link"));
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.path().filename() == real) break;
+      if (entry.is_symlink()) return;
+    }
+  }
+  FAIL() << "no link is listed before " << real;
+}
+
+TEST_F(LibraryScanTest, AFolderReachedThroughLinksIsListedOnceUnderItsOwnPath) {
+  AddFile("Music/Band/First/1.mp3");
+  AddFile("Music/Band/Second/1.mp3");
+  const std::filesystem::path music = temp.path() / "fs/Music";
+  LinkBefore(music, "Band", "Band");
+  std::filesystem::create_directory_symlink("../Second", music / "Band/First/next");
+  EXPECT_EQ(Search(u"\\Music"), 2u);
+  EXPECT_EQ(Albums(), (Strings{"\\Music\\Band\\First", "\\Music\\Band\\Second"}));
+  EXPECT_EQ(Songs(), (Strings{"\\Music\\Band\\First\\1.mp3", "\\Music\\Band\\Second\\1.mp3"}));
+}
+
+TEST_F(LibraryScanTest, AFolderOnlyBehindLinksIsListedUnderTheFirstLinkInAlbumOrder) {
+  AddFile("Elsewhere/Live/y.mp3");
+  AddFile("Elsewhere/Live/Encore/z.mp3");
+  AddFolder("Music");
+  for (const char* name : {"b", "C", "a"}) {
+    std::filesystem::create_directory_symlink("../Elsewhere/Live", temp.path() / "fs/Music" / name);
+  }
+  // Behind a link, a link back to a folder above is a loop.
+  std::filesystem::create_directory_symlink("..", temp.path() / "fs/Elsewhere/Live/Encore/up");
+  EXPECT_EQ(Search(u"\\Music"), 2u);
+  EXPECT_EQ(Albums(), (Strings{"\\Music\\a", "\\Music\\a\\Encore"}));
 }
 
 TEST_F(LibraryScanTest, LogsEveryStepAsWritten) {

@@ -107,12 +107,25 @@ TEST(MpegScan, ConstantBitrateDurationComesFromTheSize) {
 }
 
 TEST(MpegScan, XingFrameCountGivesTheDuration) {
-  Bytes bytes = Frames(kMpeg1Layer3_128k_44100, 2, 50000);
-  Put(bytes, 4 + 32, test::Concat({test::ToBytes("Xing"), test::BigEndian(1, 4), test::BigEndian(1000, 4)}));
-  auto stream = Scan(bytes);
-  ASSERT_TRUE(stream);
-  EXPECT_EQ(stream->sampleCount, 1152000u);  // 26 s
-  EXPECT_EQ(stream->bitrate, 15u);  // 50000 bytes over 26 s
+  // Constant-bitrate files carry the same header as "Info".
+  for (const char* tag : {"Xing", "Info"}) {
+    SCOPED_TRACE(tag);
+    Bytes bytes = Frames(kMpeg1Layer3_128k_44100, 2, 50000);
+    Put(bytes, 4 + 32, test::Concat({test::ToBytes(tag), test::BigEndian(1, 4), test::BigEndian(1000, 4)}));
+    auto stream = Scan(bytes);
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(stream->sampleCount, 1152000u);  // 26 s
+    EXPECT_EQ(stream->bitrate, 15u);  // 50000 bytes over 26 s
+  }
+}
+
+TEST(MpegScan, OtherTextsInTheXingPlaceAreNoFrameCount) {
+  for (const char* tag : {"info", "Xinf", "LAME"}) {
+    SCOPED_TRACE(tag);
+    Bytes bytes = Frames(kMpeg1Layer3_128k_44100, 2, 4170);
+    Put(bytes, 4 + 32, test::Concat({test::ToBytes(tag), test::BigEndian(1, 4), test::BigEndian(1000, 4)}));
+    EXPECT_EQ(Scan(bytes)->sampleCount, 10u * 1152u);
+  }
 }
 
 TEST(MpegScan, XingWithoutFrameCountFallsBackToTheSize) {
@@ -138,6 +151,17 @@ TEST(MpegScan, VbriFrameCountGivesTheDuration) {
   auto stream = Scan(bytes);
   ASSERT_TRUE(stream);
   EXPECT_EQ(stream->sampleCount, 500u * 576u);  // 13 s
+}
+
+// A tag followed by gigabytes of zeros is not read through: a few megabytes without a frame, and
+// the file is no MPEG file.
+TEST(MpegScan, SearchesAFewMegabytesForTheFirstFrame) {
+  const Bytes tag = test::Id3Tag(3, test::Id3Frame(3, "TIT2", test::Id3Text(0, test::ToBytes("Title"))));
+  for (const auto& [zeros, found] : {std::pair{size_t{1} << 20, true}, std::pair{size_t{5} << 20, false}}) {
+    SCOPED_TRACE(zeros);
+    const Bytes bytes = test::Concat({tag, Bytes(zeros, 0), Frames(kMpeg1Layer3_128k_44100, 3, 417 * 3)});
+    EXPECT_EQ(Scan(bytes).has_value(), found);
+  }
 }
 
 TEST(MpegScan, SkipsJunkAndLoneHeadersBeforeTheFirstFramePair) {

@@ -53,6 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "[other]\nFile1=wrong.mp3\n[playlist]\n; comment\nNumberOfEntries=3\nFile1=one.mp3 \nTitle1=One\n"
                   "File2=two.mp3\nFile4=four.mp3\n[next]\nFile3=three.mp3\n",
                   {"one.mp3", "two.mp3"}, {"One", ""}},
+        ParseCase{"PlsEmptyEntryIsSkippedAndTheListGoesOn", "a.pls",
+                  "[playlist]\nFile1=one.mp3\nFile2=\nTitle2=Nothing\nFile3=  \nFile4=four.mp3\nTitle4=Four\n",
+                  {"one.mp3", "four.mp3"}, {"", "Four"}},
         ParseCase{"PlsNamesInAnyCase", "a.PLS", "[Playlist]\r\nfile1=one.mp3\r\nTITLE1=One\r\n", {"one.mp3"}, {"One"}},
         ParseCase{"AsxRefsAtTheFirstColumn", "a.asx",
                   "<asx version=\"3.0\">\n<entry>\n<Ref href=\"\\M\\caf\xC3\xA9.mp3\"/>\n</entry>\n<REF HREF='two.wma' />\n"
@@ -123,6 +126,7 @@ class OnTheGoTest : public PlaylistFileTest {
   }
   std::filesystem::path M3u() const { return temp.path() / "fs/Program Files/Mivo/mivo.m3u"; }
   static constexpr std::u16string_view kProgram = u"\\Program Files\\Mivo";
+  static constexpr std::u16string_view kRoot = u"\\M";
   LibraryList onTheGo;
 };
 
@@ -142,7 +146,7 @@ TEST_F(OnTheGoTest, EditsKeepTheSpecialRowsInFront) {
 TEST_F(OnTheGoTest, SavedListLoadsBackWithoutSpecialRowsOrMissingSongs) {
   onTheGo.rows = {{u"sshuffle", u"Shuffle"}, {u"\\M\\caf\u00e9.mp3", u"x"}, {u"\\M\\gone.mp3", u"gone.mp3"}, {u"\\M\\a.mp3", u"a"}};
   test::LogCapture log(temp.path() / "mivo.log");
-  SaveM3uPlayList(onTheGo, files, kProgram);
+  SaveM3uPlayList(onTheGo, files, kProgram, kRoot);
   EXPECT_EQ(test::ReadFile(M3u()), "\\M\\caf\xE9.mp3\n\\M\\gone.mp3\n\\M\\a.mp3\n");
   EXPECT_EQ(Utf8(log.Messages()), (std::vector<std::string>{"SaveM3uPlayList \\Program Files\\Mivo\\mivo.m3u", "SaveM3uPlayList 3"}));
 
@@ -154,7 +158,7 @@ TEST_F(OnTheGoTest, SavedListLoadsBackWithoutSpecialRowsOrMissingSongs) {
 
 TEST_F(OnTheGoTest, PathBeyondTheCodePageIsSavedAsUtf8) {
   onTheGo.rows = {{u"\\M\\a.mp3", u"a"}, {u"\\M\\\u65e5.mp3", u"x"}};
-  SaveM3uPlayList(onTheGo, files, kProgram);
+  SaveM3uPlayList(onTheGo, files, kProgram, kRoot);
   EXPECT_EQ(test::ReadFile(M3u()), "\xEF\xBB\xBF\\M\\a.mp3\n\\M\\\xE6\x97\xA5.mp3\n");
   LibraryList loaded;
   LoadOnTheGo(loaded, files, kProgram);
@@ -164,10 +168,38 @@ TEST_F(OnTheGoTest, PathBeyondTheCodePageIsSavedAsUtf8) {
 TEST_F(OnTheGoTest, EmptyListDeletesTheFileAndNoFileKeepsTheList) {
   test::WriteFile(M3u(), "\\M\\a.mp3\n");
   onTheGo.rows = {{u"sshuffle", u"Shuffle"}};
-  SaveM3uPlayList(onTheGo, files, kProgram);
+  SaveM3uPlayList(onTheGo, files, kProgram, kRoot);
   EXPECT_FALSE(std::filesystem::exists(M3u()));
   LoadOnTheGo(onTheGo, files, kProgram);
   EXPECT_EQ(Keys(onTheGo), std::vector<std::string>{"sshuffle"});
+}
+
+// Started without the memory card, every song of the list is missing and the list comes up empty
+// or short; saving it then would lose it for good.
+TEST_F(OnTheGoTest, MissingLibraryFolderLeavesTheFileAsItWas) {
+  const std::vector<std::pair<const char*, std::vector<LibraryRow>>> lists = {
+      {"empty", {{u"sshuffle", u"Shuffle"}}},
+      {"changed", {{u"\\M\\a.mp3", u"a"}}},
+  };
+  for (const auto& [name, rows] : lists) {
+    SCOPED_TRACE(name);
+    test::WriteFile(M3u(), "\\Card\\Music\\x.mp3\n");
+    onTheGo.rows = rows;
+    test::LogCapture log(temp.path() / "mivo.log", false);
+    SaveM3uPlayList(onTheGo, files, kProgram, u"\\Card\\Music");
+    EXPECT_EQ(test::ReadFile(M3u()), "\\Card\\Music\\x.mp3\n");
+    EXPECT_EQ(Utf8(log.Messages()),
+              std::vector<std::string>{"SaveM3uPlayList: \\Card\\Music is missing, the list is kept as it was"});
+  }
+  // Without a file there is nothing to lose: the list is saved.
+  std::filesystem::remove(M3u());
+  onTheGo.rows = {{u"\\M\\a.mp3", u"a"}};
+  SaveM3uPlayList(onTheGo, files, kProgram, u"\\Card\\Music");
+  EXPECT_EQ(test::ReadFile(M3u()), "\\M\\a.mp3\n");
+  // The device root is always there.
+  onTheGo.rows = {{u"\\M\\b.mp3", u"b"}};
+  SaveM3uPlayList(onTheGo, files, kProgram, u"");
+  EXPECT_EQ(test::ReadFile(M3u()), "\\M\\b.mp3\n");
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <string_view>
 
 #include "TagFixture.h"
 
@@ -35,6 +38,8 @@ const DurationCase kDurations[] = {
     {"cbr_mpeg1_l3.mp3", StreamType::Mpeg, 2.560000},
     {"cbr_mpeg2_l3.mp3", StreamType::Mpeg, 2.592000},
     {"cbr_mpeg25_l3.mp3", StreamType::Mpeg, 2.880000},
+    {"cbr_info_mpeg2_mono32k.mp3", StreamType::Mpeg, 5.146122},
+    {"cbr_info_mpeg1_stereo64k.mp3", StreamType::Mpeg, 6.974694},
     {"vbr_xing.mp3", StreamType::Mpeg, 2.560000},
     {"vbr_xing_mpeg25.mp3", StreamType::Mpeg, 2.821224},
     {"layer2.mp2", StreamType::Mpeg, 2.520000},
@@ -73,6 +78,22 @@ TEST_P(FixtureDuration, MatchesFfprobeWithinOneSecond) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureDuration, ::testing::ValuesIn(kDurations),
                          FileCaseName);
+
+// A constant-bitrate file with an "Info" frame in front: the frame count it holds gives the whole
+// seconds that ffprobe gives. The size rule is wrong for both: at 32 kbit/s the Info frame has a
+// higher bitrate than the rest (2 s instead of 5), and at 64 kbit/s it counts the Info frame and
+// takes every frame as unpadded (7 s instead of 6).
+TEST(TagReader, InfoFrameCountGivesTheWholeSecondsOfFfprobe) {
+  for (const std::string_view file : {"cbr_info_mpeg2_mono32k.mp3", "cbr_info_mpeg1_stereo64k.mp3"}) {
+    SCOPED_TRACE(file);
+    const DurationCase& c =
+        *std::find_if(std::begin(kDurations), std::end(kDurations), [file](const DurationCase& d) { return d.file == file; });
+    FixtureDevice device;
+    TagReader reader(device.FileSystem());
+    ASSERT_TRUE(reader.Open(device.AddFixture(c.file)));
+    EXPECT_EQ(reader.DurationSeconds(), static_cast<int>(c.ffprobeSeconds));
+  }
+}
 
 TEST(TagReader, StreamParametersOfMpegFixtures) {
   FixtureDevice device;
@@ -363,6 +384,77 @@ TEST(TagReader, AdtsBetweenId3Tags) {
   TagInfo tags;
   ASSERT_TRUE(reader.ReadTags(tags, false, u""));
   EXPECT_EQ(tags.title, u"Tagged AAC");
+}
+
+// A huge damaged file is refused after a few megabytes, not read through: sparse files of 10 GB,
+// a WAV header and an ID3 tag each followed by nothing.
+TEST(TagReader, RefusesHugeFilesWithoutAChunkOrAFrame) {
+  const Bytes fmt = test::Concat({test::ToBytes("fmt "), test::LittleEndian(16, 4), test::LittleEndian(1, 2),
+                                  test::LittleEndian(2, 2), test::LittleEndian(8000, 4), test::LittleEndian(32000, 4),
+                                  test::LittleEndian(4, 2), test::LittleEndian(16, 2)});
+  const Bytes wav = test::Concat({test::ToBytes("RIFF"), test::LittleEndian(0xFFFFFFF0, 4), test::ToBytes("WAVE"), fmt});
+  const Bytes id3 = test::Id3Tag(3, test::Id3Frame(3, "TIT2", test::Id3Text(0, test::ToBytes("Title"))));
+  for (const auto& [name, head] : {std::pair{"huge.wav", wav}, std::pair{"huge.mp3", id3}}) {
+    SCOPED_TRACE(name);
+    FixtureDevice device;
+    const std::u16string path = device.AddFile(name, head);
+    std::filesystem::resize_file(device.HostPath(name), uint64_t{10} << 30);
+    TagReader reader(device.FileSystem());
+    EXPECT_FALSE(reader.Open(path));
+  }
+}
+
+// An ADTS stream whose first frames are real (three frames of the fixture, for the decoder to
+// accept the stream) and whose other frames are headers of `length` bytes each with zeros behind.
+Bytes AdtsWithFramesOf(const std::vector<size_t>& lengths) {
+  const Bytes fixture = test::ReadFixture("adts.aac");
+  auto frameLength = [](const Bytes& bytes, size_t at) {
+    return size_t{(bytes[at + 3] & 0x03u) << 11 | bytes[at + 4] << 3 | bytes[at + 5] >> 5};
+  };
+  size_t realEnd = 0;
+  for (int i = 0; i < 3; ++i) realEnd += frameLength(fixture, realEnd);
+  Bytes stream(fixture.begin(), fixture.begin() + static_cast<std::ptrdiff_t>(realEnd));
+  for (const size_t length : lengths) {
+    Bytes frame(length, 0);
+    std::copy_n(fixture.begin(), 7, frame.begin());
+    frame[3] = static_cast<uint8_t>((frame[3] & 0xFC) | (length >> 11));
+    frame[4] = static_cast<uint8_t>(length >> 3);
+    frame[5] = static_cast<uint8_t>((frame[5] & 0x1F) | (length & 7) << 5);
+    test::Append(stream, frame);
+  }
+  return stream;
+}
+
+// 16000 Hz: each frame of 1024 samples plays 64 ms. The three real frames hold 555 bytes. The first
+// buffer of 4608 bytes holds them and eight frames of 500 bytes: on these alone, 500 frames of
+// 500 bytes would be estimated at 38 s.
+TEST(TagReader, AdtsDurationRestsOnUpTo128FramesWalkedThroughTheFile) {
+  struct Case {
+    const char* name;
+    std::vector<size_t> lengths;
+    size_t cutOff;  // bytes missing at the end of the file
+    int seconds;
+  };
+  std::vector<size_t> beyondTheWalk(125, 500);
+  beyondTheWalk.insert(beyondTheWalk.end(), 372, 2000);
+  const Case cases[] = {
+      // 249,055 bytes in frames of 492.6 bytes on average (the first 128): 505.6 frames, 32.4 s.
+      {"500 frames of about 500 bytes", std::vector<size_t>(497, 500), 0, 32},
+      // Frames after the 128th do not count: 807,055 bytes in frames of 492.6 bytes: 104.9 s.
+      {"128 frames of about 500 bytes, then larger ones", beyondTheWalk, 0, 104},
+      // The frame cut off by the end of the file is not counted: 30,455 bytes in frames of 484.8
+      // bytes (62 whole ones): 4.0 s.
+      {"the last frame cut off", std::vector<size_t>(60, 500), 100, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes stream = AdtsWithFramesOf(c.lengths);
+    stream.resize(stream.size() - c.cutOff);
+    FixtureDevice device;
+    TagReader reader(device.FileSystem());
+    ASSERT_TRUE(reader.Open(device.AddFile("long.aac", stream)));
+    EXPECT_EQ(reader.DurationSeconds(), c.seconds);
+  }
 }
 
 }  // namespace

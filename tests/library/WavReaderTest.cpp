@@ -67,6 +67,34 @@ TEST(WavReader, FindsTheDataChunk) {
   EXPECT_EQ(wav->sampleCount, 100u);
 }
 
+// Gigabytes without a chunk must not be searched through: a few megabytes of nothing, or of chunk
+// headers that lead nowhere, and the file is no WAV file.
+TEST(WavReader, SearchesAFewMegabytesForTheFormatAndTheData) {
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    bool recognised;
+  };
+  const Bytes data = Chunk("data", Bytes(400, 0));
+  const Bytes emptyChunk = Chunk("JUNK", {});
+  auto emptyChunks = [&emptyChunk](size_t count) {
+    Bytes all;
+    for (size_t i = 0; i < count; ++i) test::Append(all, emptyChunk);
+    return all;
+  };
+  const Case cases[] = {
+      {"1 MB of zeros before the data", Wav({kPcmStereo, Bytes(1 << 20, 0), data}), true},
+      {"5 MB of zeros before the data", Wav({kPcmStereo, Bytes(5 << 20, 0), data}), false},
+      {"a large chunk before the data", Wav({kPcmStereo, Chunk("LIST", Bytes(20 << 20, 0)), data}), true},
+      {"5 MB of empty chunks before the data", Wav({kPcmStereo, emptyChunks(5 << 17), data}), false},
+      {"5 MB of empty chunks before the format", Wav({emptyChunks(5 << 17), kPcmStereo, data}), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Read(c.bytes).has_value(), c.recognised);
+  }
+}
+
 TEST(WavReader, DataSizeIsCutToTheFile) {
   Bytes bytes = Wav({kPcmStereo, Concat({ToBytes("data"), LittleEndian(1000000, 4), Bytes(800, 0)})});
   auto wav = Read(bytes);

@@ -138,12 +138,15 @@ TEST_F(DeviceFileSystemTest, EntriesCarryDirectoryAndHiddenAttributes) {
   fs::create_directories(root_ / "Music");
   fs::create_directories(root_ / ".git");
   fs::create_symlink(root_ / "Music", root_ / "Linked");
+  fs::create_symlink(root_ / "song.mp3", root_ / "again.mp3");
+  // Links are followed and marked as links.
   const std::map<std::string, uint32_t> expected = {
       {"song.mp3", 0},
       {".cache", FILE_ATTRIBUTE_HIDDEN},
       {"Music", FILE_ATTRIBUTE_DIRECTORY},
       {".git", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN},
-      {"Linked", FILE_ATTRIBUTE_DIRECTORY},
+      {"Linked", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT},
+      {"again.mp3", FILE_ATTRIBUTE_REPARSE_POINT},
   };
   EXPECT_EQ(FindAll(u"\\*"), expected);  // the device root, without "." and ".."
   EXPECT_EQ(FindAll(u"*"), expected);
