@@ -38,6 +38,7 @@ class Waiter final : public PlayerEventSink {
     changed_.notify_all();
   }
   void MediaError() override { PlayStateChange(-1); }
+  void OutputError() override { PlayStateChange(-1); }
 
   void Clear() {
     std::lock_guard lock(mutex_);
@@ -78,7 +79,7 @@ struct Setup {
   Setup() {
     std::string error;
     auto durations = [this](std::u16string_view path) { return tags.Open(path) ? tags.DurationSeconds() : 0; };
-    player = GstPlayerControl::Create(files, diagnostics, durations, AudioOutput::Silent, error);
+    player = GstPlayerControl::Create(files, diagnostics, durations, AudioOutput::Silent(), error);
     if (!player) {
       std::fprintf(stderr, "%s\n", error.c_str());
       std::abort();

@@ -73,6 +73,10 @@ uint32_t Subsystems::SetPlayerVolume(uint32_t volume) {
   return app_.playback.engine ? app_.playback.engine->SetVolume(volume) : volume;
 }
 
+uint32_t Subsystems::PlayerVolume() {
+  return app_.playback.engine ? app_.playback.engine->Volume() : app_.settings.MusicVolume;
+}
+
 // ---- LibraryHost ----
 
 void Subsystems::FullStop() { queue_.FullStop(); }

@@ -75,6 +75,7 @@ class Subsystems : public ShellHost {
   void ReadPlayingPosition() override;
   void SeekTo(uint32_t seconds) override;
   uint32_t SetPlayerVolume(uint32_t volume) override;
+  uint32_t PlayerVolume() override;
 
   // --- Power, status, sensors and remote controls ---
   void SwitchDisplay(bool on) override;
