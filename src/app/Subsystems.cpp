@@ -145,6 +145,9 @@ void Subsystems::PublishPaused(bool paused) { mivo::PublishPaused(app_.device.Re
 
 void Subsystems::SetAudioPower(bool on) { app_.playback.audioPowered = on; }
 
+void Subsystems::PauseAfterOutputFailure() { queue_.PauseMusic(); }
+void Subsystems::StopAfterFailures() { queue_.FullStop(); }
+
 void Subsystems::ShowSong(const TagInfo* tags) {
   PublishSong(app_.device.Reg(), tags);
   LoadAlbumArt();

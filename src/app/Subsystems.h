@@ -155,6 +155,8 @@ class Subsystems : public ShellHost {
   void ShowItemInfo(std::u16string_view name, std::u16string_view text) override;
   void LayOutTexts() override;
   void RedrawTimes() override;
+  void PauseAfterOutputFailure() override;
+  void StopAfterFailures() override;
 
  protected:
   AppState& app_;

@@ -297,7 +297,7 @@ void PlayerEngine::MoveOn() {
     // Every song failed once in a row: going round again would only fail again, for ever.
     LogLine(u"No song of %d could be played: stopped", songs);
     state_.failuresInARow = 0;
-    host_.FullStop();
+    host_.StopAfterFailures();
     return;
   }
   host_.LoadNorRMusic();
@@ -308,7 +308,7 @@ void PlayerEngine::OnOutputFailed() {
   state_.shownPosition = CurrentPosition();
   playback_.positionSeconds = state_.shownPosition;
   LogLine(u"Sound output failed at %d s", state_.shownPosition);
-  if (!playback_.paused) host_.PauseMusic();
+  if (!playback_.paused) host_.PauseAfterOutputFailure();
 }
 
 void PlayerEngine::OnProgressTimer() {

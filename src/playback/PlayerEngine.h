@@ -52,10 +52,10 @@ class PlayerEngineHost {
   virtual void RedrawTimes() = 0;
   // The next song by the repeat and shuffle settings.
   virtual void LoadNorRMusic() = 0;
-  // Play or pause, whichever the queue is not doing now.
-  virtual void PauseMusic() = 0;
-  // The end of the queue: stopped, nothing loaded.
-  virtual void FullStop() = 0;
+  // The sound output failed while the queue played: the queue pauses on its song (PauseMusic).
+  virtual void PauseAfterOutputFailure() = 0;
+  // Every song of the queue failed in a row: the queue stops as at its end (FullStop).
+  virtual void StopAfterFailures() = 0;
 };
 
 // The engine's part of the program state.

@@ -42,8 +42,8 @@ class RecordingHost final : public PlayerEngineHost {
     itemInfo.push_back(platform::text::ToUtf8(name) + "=" + platform::text::ToUtf8(text));
   }
   void LoadNorRMusic() override { ++nextSongs; }
-  void PauseMusic() override { ++pauses; }
-  void FullStop() override { ++fullStops; }
+  void PauseAfterOutputFailure() override { ++pauses; }
+  void StopAfterFailures() override { ++fullStops; }
 
   int nextSongs = 0;
   int pauses = 0;

@@ -69,8 +69,8 @@ class QueueFixtureHost : public QueueHost, public PlayerEngineHost {
   void LayOutTexts() override {}
   void RedrawTimes() override {}
   void LoadNorRMusic() override { queue_->LoadNorRMusic(); }
-  void PauseMusic() override { queue_->PauseMusic(); }
-  void FullStop() override { queue_->FullStop(); }
+  void PauseAfterOutputFailure() override { queue_->PauseMusic(); }
+  void StopAfterFailures() override { queue_->FullStop(); }
 
   std::vector<std::u16string> synced;
 
