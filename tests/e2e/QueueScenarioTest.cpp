@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MivoProcess.h"
+#include "support/QuietWav.h"
 
 namespace mivo {
 namespace {
@@ -18,13 +19,7 @@ using test::MivoDevice;
 constexpr const char* kSongs[] = {"A/1.wav", "A/2.wav", "A/3.wav", "B/1.wav", "B/2.wav", "C/1.wav"};
 
 // A PCM file of 8-bit mono samples at 1 Hz: 200 bytes of sound last 200 s.
-std::string LongQuietWav() {
-  auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-  auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-  std::string format = le16(1) + le16(1) + le32(1) + le32(1) + le16(1) + le16(8);
-  std::string data(200, '\x80');
-  return "RIFF" + le32(4 + 8 + 16 + 8 + 200) + "WAVE" + "fmt " + le32(16) + format + "data" + le32(200) + data;
-}
+std::string LongQuietWav() { return test::QuietWav(200, 1); }
 
 std::string DumpValue(const std::string& dump, const std::string& key) {
   const size_t at = (" " + dump).find(" " + key + "=");
