@@ -41,6 +41,14 @@ class Recorder final : public PlayerEventSink {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, limit, [&] { return std::count(events_.begin(), events_.end(), event) >= count; });
   }
+  // Waits until the events recorded after the first `since` end with `tail`; false when they did
+  // not in time.
+  bool WaitForTail(size_t since, const std::vector<int>& tail) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, kPatience, [&] {
+      return events_.size() >= since + tail.size() && std::equal(tail.rbegin(), tail.rend(), events_.rbegin());
+    });
+  }
   // Waits `span` for an event; true when none came (the player has settled).
   bool NothingNewFor(std::chrono::milliseconds span) {
     std::unique_lock lock(mutex_);
@@ -334,6 +342,55 @@ TEST_F(GstPlayerControlTest, SkippingThroughDamagedSongsNeverHangs) {
   ASSERT_TRUE(player_->put_URL(u"\\good.wav"));
   player_->play();
   EXPECT_TRUE(recorder_.WaitFor(kPlayStateMediaEnded, endsSoFar + 1)) << "the player plays on after the damaged songs";
+}
+
+// Calls in any order and at any moment (loads, seeks before the file is open, stops while it
+// opens, closes): none of them waits on the pipeline, and a good song plays to its end afterwards.
+TEST_F(GstPlayerControlTest, CallsInAnyOrderLeaveAWorkingPlayer) {
+  test::TempDir folder;
+  std::vector<std::string> songs = test::WriteDamagedSongs(folder.path(), 10);
+  for (const char* good : {"pcm_u8.wav", "tagged.m4a", "cbr_mpeg1_l3.mp3"}) {
+    std::filesystem::copy_file(std::filesystem::path(MIVO_SOURCE_DIR) / "tests/fixtures/tags" / good, folder / good);
+    songs.emplace_back(good);
+  }
+  MakePlayer(folder.path());
+  std::mt19937 random(16);
+  WithinOrAbort(120s, "400 calls in random order", [&] {
+    for (int call = 0; call < 400; ++call) {
+      switch (random() % 8) {
+        case 0:
+        case 1:
+          player_->put_URL(text::FromUtf8("\\" + songs[random() % songs.size()]));
+          break;
+        case 2:
+          player_->play();
+          break;
+        case 3:
+          player_->pause();
+          break;
+        case 4:
+          player_->stop();
+          break;
+        case 5:
+          player_->put_currentPosition(static_cast<double>(random() % 4));
+          break;
+        case 6:
+          player_->close();
+          break;
+        default:
+          player_->get_currentPosition();
+          player_->get_currentPlaylist();
+          break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(random() % 6));
+    }
+  });
+  const size_t before = recorder_.Events().size();
+  ASSERT_TRUE(player_->put_URL(u"\\pcm_u8.wav"));
+  player_->play();
+  EXPECT_TRUE(recorder_.WaitForTail(
+      before, {kPlayStateStopped, kPlayStateBuffering, kPlayStatePlaying, kPlayStateMediaEnded, kPlayStateStopped}));
+  EXPECT_EQ(player_->get_playState(), kPlayStateStopped);
 }
 
 }  // namespace
