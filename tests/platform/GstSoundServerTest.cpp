@@ -3,8 +3,11 @@
 // plays what, and the volume is the stream's own, also after the server's mixer moved it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 #include <regex>
 #include <string>
 #include <thread>
@@ -30,11 +33,30 @@ bool Eventually(Condition condition) {
   return true;
 }
 
-class Silent final : public PlayerEventSink {
+constexpr int kMediaError = -1;
+constexpr int kOutputError = -2;
+
+class Recorder final : public PlayerEventSink {
  public:
-  void PlayStateChange(int32_t) override {}
-  void MediaError() override {}
-  void OutputError() override {}
+  void PlayStateChange(int32_t state) override { Add(state); }
+  void MediaError() override { Add(kMediaError); }
+  void OutputError() override { Add(kOutputError); }
+  bool Saw(int event) {
+    std::lock_guard lock(mutex_);
+    return std::find(events_.begin(), events_.end(), event) != events_.end();
+  }
+  int Count(int event) {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count(events_.begin(), events_.end(), event));
+  }
+
+ private:
+  void Add(int event) {
+    std::lock_guard lock(mutex_);
+    events_.push_back(event);
+  }
+  std::mutex mutex_;
+  std::vector<int> events_;
 };
 
 class GstSoundServerTest : public ::testing::Test {
@@ -85,7 +107,7 @@ class GstSoundServerTest : public ::testing::Test {
   test::TempDir folder_;
   Diagnostics diagnostics_{[](std::string_view) {}};
   std::unique_ptr<DeviceFileSystem> files_;
-  Silent sink_;
+  Recorder sink_;
   uint32_t cookie_ = 0;
 };
 
@@ -118,6 +140,23 @@ TEST_F(GstSoundServerTest, TheVolumeIsTheStreamsAlsoWhenTheMixerMovedIt) {
   ASSERT_TRUE(Eventually([&] { return server_.Pactl({"list", "sink-inputs"}).find("/  70% /") != std::string::npos; }))
       << "the server's mixer moved the stream";
   EXPECT_TRUE(Eventually([&] { return player->get_volume() == 70; })) << "read " << player->get_volume();
+  player->Unadvise(cookie_);
+}
+
+TEST_F(GstSoundServerTest, WhenTheServerGoesAwayTheSongWaitsWhereItWasAndPlayTriesAgain) {
+  auto player = PlayingPlayer();
+  ASSERT_TRUE(player);
+  ASSERT_TRUE(Eventually([&] { return sink_.Saw(kPlayStatePlaying) && player->get_currentPosition() > 0.5; }));
+  server_.Stop();
+  ASSERT_TRUE(Eventually([&] { return sink_.Saw(kOutputError); })) << "the output's failure is reported as such";
+  EXPECT_FALSE(sink_.Saw(kMediaError)) << "the song is not at fault";
+  EXPECT_EQ(sink_.Count(kPlayStateMediaEnded), 0);
+  EXPECT_EQ(player->get_playState(), kPlayStatePaused);
+  const double keptAt = player->get_currentPosition();
+  EXPECT_GT(keptAt, 0.5);
+  player->play();
+  EXPECT_TRUE(Eventually([&] { return sink_.Count(kOutputError) == 2; })) << "play tried the output again";
+  EXPECT_NEAR(player->get_currentPosition(), keptAt, 0.01);
   player->Unadvise(cookie_);
 }
 

@@ -26,10 +26,14 @@ PrivatePulseAudio::PrivatePulseAudio() {
   }
 }
 
-PrivatePulseAudio::~PrivatePulseAudio() {
+PrivatePulseAudio::~PrivatePulseAudio() { Stop(); }
+
+void PrivatePulseAudio::Stop() {
   if (pid_ <= 0) return;
   ::kill(pid_, SIGTERM);
   WaitChild(pid_, std::chrono::seconds(10));
+  pid_ = -1;
+  running_ = false;
 }
 
 std::string PrivatePulseAudio::Server() const { return "unix:" + (dir_ / "native").string(); }

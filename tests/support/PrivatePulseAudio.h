@@ -21,6 +21,8 @@ class PrivatePulseAudio {
   PrivatePulseAudio& operator=(const PrivatePulseAudio&) = delete;
 
   bool Running() const { return running_; }
+  // Ends the server, as a sound server that crashes or is shut down goes away.
+  void Stop();
   // The value of PULSE_SERVER that reaches it.
   std::string Server() const;
   // The environment a client of this server needs, as StartChild takes it: PULSE_SERVER, and no
