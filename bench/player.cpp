@@ -1,7 +1,10 @@
 // The GStreamer player on a demo MP3, played into the clocked fake sink:
 // - how long a load takes from put_URL + play to the Playing event (and to Buffering on the way);
-// - the CPU it uses while playing, compared with gst-play-1.0 playing the same file the same number
-//   of times into the same sink, measured in the same run.
+// - the CPU a whole process uses to play the song a few times, from its start to its exit: this
+//   program run again as a child that only plays (GStreamer's start-up, the player, the plays), and
+//   gst-play-1.0 playing the same file the same number of times into the same sink. Both children
+//   are measured alike (their own resource usage, as the parent waits for them) in the same run, and
+//   both last about the same playing time, which the figures show.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -38,6 +41,7 @@ class Waiter final : public PlayerEventSink {
     changed_.notify_all();
   }
   void MediaError() override { PlayStateChange(-1); }
+  void OutputError() override { PlayStateChange(-1); }
 
   void Clear() {
     std::lock_guard lock(mutex_);
@@ -71,21 +75,18 @@ struct Setup {
   Diagnostics diagnostics;
   DeviceFileSystem files{kDemo, diagnostics};
   mivo::TagReader tags{files};
+  Waiter waiter;  // outlives the player, whose thread may still be delivering events
   std::unique_ptr<GstPlayerControl> player;
-  Waiter waiter;
-  double coldStartMs = 0;
 
   Setup() {
     std::string error;
     auto durations = [this](std::u16string_view path) { return tags.Open(path) ? tags.DurationSeconds() : 0; };
-    player = GstPlayerControl::Create(files, diagnostics, durations, AudioOutput::Silent, error);
+    player = GstPlayerControl::Create(files, diagnostics, durations, AudioOutput::Silent(), error);
     if (!player) {
       std::fprintf(stderr, "%s\n", error.c_str());
       std::abort();
     }
     player->Advise(waiter);
-    coldStartMs = LoadAndPlay().second;
-    player->stop();
   }
 
   // Milliseconds from the calls to Buffering and to Playing.
@@ -108,6 +109,8 @@ Setup& Shared() {
 
 void BM_LoadToPlaying(benchmark::State& state) {
   Setup& setup = Shared();
+  const double coldStartMs = setup.LoadAndPlay().second;  // the first load after the player was made
+  setup.player->stop();
   double buffering = 0;
   for (auto _ : state) {
     auto [toBuffering, toPlaying] = setup.LoadAndPlay();
@@ -116,7 +119,7 @@ void BM_LoadToPlaying(benchmark::State& state) {
     setup.player->stop();
   }
   state.counters["to_buffering_ms"] = buffering / static_cast<double>(state.iterations());
-  state.counters["cold_start_ms"] = setup.coldStartMs;
+  state.counters["cold_start_ms"] = coldStartMs;
 }
 BENCHMARK(BM_LoadToPlaying)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -125,56 +128,74 @@ double CpuMs(const rusage& usage) {
   return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-double OurCpuMs(double& wallSeconds) {
+constexpr const char* kPlayChild = "--play-child";
+
+// The child: only plays the song kPlaysForCpu times, then exits.
+int PlayChild() {
   Setup& setup = Shared();
-  rusage before{}, after{};
-  getrusage(RUSAGE_SELF, &before);
-  auto start = Clock::now();
   for (int play = 0; play < kPlaysForCpu; ++play) {
     setup.waiter.Clear();
     setup.player->put_URL(kSong);
     setup.player->play();
     setup.waiter.WaitFor(kPlayStateMediaEnded);
   }
-  wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-  getrusage(RUSAGE_SELF, &after);
-  return CpuMs(after) - CpuMs(before);
+  return 0;
 }
 
-// -1 when gst-play-1.0 cannot be run.
-double PeerCpuMs(double& wallSeconds) {
-  std::string file = (kDemo / "Aurora Tones/First Light/01 Dawn.mp3").string();
-  std::vector<std::string> args = {"gst-play-1.0", "--no-interactive", "-q", "--audiosink=fakesink sync=true"};
-  for (int play = 0; play < kPlaysForCpu; ++play) args.push_back(file);
+struct ProcessCost {
+  double cpuMs = -1;  // -1: the process could not be run or failed
+  double wallSeconds = 0;
+};
+
+// The CPU a child process used from its start to its exit, and how long it ran.
+ProcessCost RunProcess(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  ProcessCost cost;
   auto start = Clock::now();
   pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return cost;
   int status = 0;
   rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-  return CpuMs(usage);
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return cost;
+  cost.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  cost.cpuMs = CpuMs(usage);
+  return cost;
+}
+
+ProcessCost OurProcess() { return RunProcess({fs::read_symlink("/proc/self/exe").string(), kPlayChild}); }
+
+ProcessCost PeerProcess() {
+  std::string file = (kDemo / "Aurora Tones/First Light/01 Dawn.mp3").string();
+  std::vector<std::string> args = {"gst-play-1.0", "--no-interactive", "-q", "--audiosink=fakesink sync=true"};
+  for (int play = 0; play < kPlaysForCpu; ++play) args.push_back(file);
+  return RunProcess(args);
+}
+
+void PrintCost(const char* name, const ProcessCost& cost) {
+  if (cost.cpuMs < 0) {
+    std::printf("%s could not be run", name);
+  } else {
+    std::printf("%s %.0f ms CPU in %.1f s (%.2f%% of a core)", name, cost.cpuMs, cost.wallSeconds,
+                cost.cpuMs / cost.wallSeconds / 10);
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == kPlayChild) return PlayChild();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  double ourWall = 0, peerWall = 0;
-  double ours = OurCpuMs(ourWall);
-  double peer = PeerCpuMs(peerWall);
-  std::printf("CPU playing %d x %s: mivo %.0f ms in %.1f s (%.2f%% of a core)", kPlaysForCpu, "01 Dawn.mp3", ours,
-              ourWall, ours / ourWall / 10);
-  if (peer < 0) {
-    std::printf(", gst-play-1.0 not available\n");
-  } else {
-    std::printf(", gst-play-1.0 %.0f ms in %.1f s (%.2f%%), ratio %.2f\n", peer, peerWall, peer / peerWall / 10,
-                ours / peer);
-  }
+  const ProcessCost ours = OurProcess();
+  const ProcessCost peer = PeerProcess();
+  std::printf("Whole process, start to exit, playing %d x %s into a clocked fake sink: ", kPlaysForCpu, "01 Dawn.mp3");
+  PrintCost("mivo's player", ours);
+  std::printf(", ");
+  PrintCost("gst-play-1.0", peer);
+  if (ours.cpuMs >= 0 && peer.cpuMs > 0) std::printf(", CPU ratio %.2f", ours.cpuMs / peer.cpuMs);
+  std::printf("\n");
   benchmark::Shutdown();
   return 0;
 }

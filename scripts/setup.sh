@@ -31,7 +31,15 @@ test_packages=(
   desktop-file-utils appstream man-db
   # the encoders that make the FLAC, Ogg Vorbis and Opus tag fixtures (tools/make_flac_ogg_fixtures.sh)
   flac vorbis-tools opus-tools ffmpeg sox
+  # the sound-output tests' view of a sound server
+  pulseaudio-utils
 )
+
+# A private PulseAudio server for the sound-output tests (they are skipped without it). Not beside
+# PipeWire's PulseAudio service, whose socket the two would fight over at the next login.
+if ! dpkg-query -W -f='${Status}' pipewire-pulse 2>/dev/null | grep -q 'install ok installed'; then
+  test_packages+=(pulseaudio)
+fi
 
 case "$purpose" in
   run) packages=("${run_packages[@]}") ;;

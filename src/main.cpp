@@ -92,7 +92,9 @@ int RunPlayer(const CommandLine& line) {
   }
   platform::DeviceOptions options;
   if (line.deviceFolder) options.deviceFolder = std::filesystem::path(*line.deviceFolder);
-  options.manualClock = line.scriptFile.has_value();
+  // A scenario runs on a manual clock that the scripted player follows; GStreamer plays in real time,
+  // so with it a scenario's waits are real ones.
+  options.manualClock = line.scriptFile.has_value() && line.engine != "gstreamer";
   options.headless = line.headless;
   if (line.screenGiven) {
     options.screenWidth = line.screenWidth;

@@ -22,7 +22,7 @@ void StockPlayerCheck(AppState& app) {
 
 bool IsPlayerNotice(uint32_t id) {
   return (id >= kFirstPlayState && id <= kLastPlayState) || id == kCommandFirstPlaying ||
-         id == kCommandPlayerStopped;
+         id == kCommandPlayerStopped || id == kCommandOutputFailed;
 }
 
 // 101 to 105: buttons that may have lit the display up; it goes dark again before they act.

@@ -73,6 +73,10 @@ uint32_t Subsystems::SetPlayerVolume(uint32_t volume) {
   return app_.playback.engine ? app_.playback.engine->SetVolume(volume) : volume;
 }
 
+uint32_t Subsystems::PlayerVolume() {
+  return app_.playback.engine ? app_.playback.engine->Volume() : app_.settings.MusicVolume;
+}
+
 // ---- LibraryHost ----
 
 void Subsystems::FullStop() { queue_.FullStop(); }
@@ -140,6 +144,9 @@ void Subsystems::ShowNowPlayingLoaded() {
 void Subsystems::PublishPaused(bool paused) { mivo::PublishPaused(app_.device.Reg(), paused); }
 
 void Subsystems::SetAudioPower(bool on) { app_.playback.audioPowered = on; }
+
+void Subsystems::PauseAfterOutputFailure() { queue_.PauseMusic(); }
+void Subsystems::StopAfterFailures() { queue_.FullStop(); }
 
 void Subsystems::ShowSong(const TagInfo* tags) {
   PublishSong(app_.device.Reg(), tags);

@@ -75,6 +75,7 @@ class Subsystems : public ShellHost {
   void ReadPlayingPosition() override;
   void SeekTo(uint32_t seconds) override;
   uint32_t SetPlayerVolume(uint32_t volume) override;
+  uint32_t PlayerVolume() override;
 
   // --- Power, status, sensors and remote controls ---
   void SwitchDisplay(bool on) override;
@@ -162,6 +163,8 @@ class Subsystems : public ShellHost {
   void ShowItemInfo(std::u16string_view name, std::u16string_view text) override;
   void LayOutTexts() override;
   void RedrawTimes() override;
+  void PauseAfterOutputFailure() override;
+  void StopAfterFailures() override;
 
  protected:
   AppState& app_;

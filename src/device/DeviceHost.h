@@ -15,6 +15,8 @@ class DeviceHost {
   virtual bool MusicPaused() const = 0;
   // Sets the player's volume (0..100) and returns what the player reads back.
   virtual uint32_t SetPlayerVolume(uint32_t volume) = 0;
+  // The player's volume now, read from its stream (the desktop's mixer may have moved it).
+  virtual uint32_t PlayerVolume() = 0;
   // Switches the display panel off or on, keeping the power state's display-off flag and
   // display-on tick, and the redraw timer, in step with it.
   virtual void SwitchDisplay(bool on) = 0;

@@ -10,7 +10,8 @@ void SetMusicVolume(Settings& settings, DeviceHost& host, int volume) {
 }
 
 void StepMusicVolume(Settings& settings, DeviceHost& host, int step) {
-  SetMusicVolume(settings, host, static_cast<int>(std::min<uint32_t>(settings.MusicVolume, kMaxMusicVolume)) + step);
+  // From the stream's volume, not the one last set: a change made in the desktop's mixer stands.
+  SetMusicVolume(settings, host, static_cast<int>(std::min<uint32_t>(host.PlayerVolume(), kMaxMusicVolume)) + step);
 }
 
 void SaveMusicVolume(const Settings& settings, platform::Registry& registry) {

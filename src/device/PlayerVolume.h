@@ -15,7 +15,7 @@ inline constexpr int kMaxMusicVolume = 100;
 
 // Sets the player's volume to `volume` limited to 0..100 and keeps what the player reads back.
 void SetMusicVolume(Settings& settings, DeviceHost& host, int volume);
-// The current volume moved by `step`, limited to 0..100.
+// The player's volume now moved by `step`, limited to 0..100.
 void StepMusicVolume(Settings& settings, DeviceHost& host, int step);
 // Writes `MusicVolume` to the settings.
 void SaveMusicVolume(const Settings& settings, platform::Registry& registry);

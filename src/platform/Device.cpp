@@ -109,7 +109,7 @@ PlayerKind Device::DefaultPlayerKind() const { return simulated_ ? PlayerKind::S
 
 std::unique_ptr<PlayerControl> Device::MakePlayer(PlayerKind kind, DurationSource durations, std::string& error) {
   if (kind == PlayerKind::Scripted) return std::make_unique<ScriptedPlayerControl>(Time(), Files(), std::move(durations));
-  const AudioOutput output = simulated_ ? AudioOutput::Silent : AudioOutput::Automatic;
+  const AudioOutput output = simulated_ ? AudioOutput::Silent() : AudioOutput::Automatic();
   return GstPlayerControl::Create(Files(), Diag(), std::move(durations), output, error);
 }
 

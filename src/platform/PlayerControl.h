@@ -1,7 +1,7 @@
 // The media player control that the program hands its songs to. The program loads one file at a
 // time (a device path), starts, pauses, stops and seeks it, sets its volume, reads position, duration
-// and the item's metadata, and learns what the control does through two events: play-state changes
-// and media errors.
+// and the item's metadata, and learns what the control does through its events: play-state changes,
+// media errors and, beyond what the stock control raised, failures of the sound output itself.
 //
 // Play-state sequence, the same for every back end (the program's reactions rely on it):
 // - put_URL always reports Stopped (1) first: whatever was loaded is closed, also when nothing was.
@@ -17,6 +17,10 @@
 // - stop reports Stopped (1).
 // - A file that cannot be opened or decoded (missing, not music) reports one MediaError, then
 //   Stopped (1); later failures of the same load are not reported.
+// - When the sound output fails (the sound server went away, the device was unplugged), the control
+//   reports OutputError and keeps the file, not playing, at the position it reached: get_playState
+//   gives Paused, get_currentPosition that position. play opens the file again there (Buffering,
+//   then Playing) and so tries the output again; stop forgets the position (Stopped).
 // - close forgets the file and reports nothing.
 //
 // Events are delivered one at a time and in order, on a thread of the control's own (the real back

@@ -28,4 +28,9 @@ void PlayerEventRelay::MediaError() {
   if (sink_ != nullptr) sink_->MediaError();
 }
 
+void PlayerEventRelay::OutputError() {
+  std::lock_guard lock(mutex_);
+  if (sink_ != nullptr) sink_->OutputError();
+}
+
 }  // namespace mivo::platform

@@ -13,6 +13,9 @@ class PlayerEventSink {
   virtual ~PlayerEventSink() = default;
   virtual void PlayStateChange(int32_t newState) = 0;
   virtual void MediaError() = 0;
+  // The sound output itself failed (the sound server went away, the device was unplugged); the
+  // loaded file is kept where it was, not playing.
+  virtual void OutputError() = 0;
 };
 
 class PlayerEventRelay {
@@ -25,6 +28,7 @@ class PlayerEventRelay {
   // Events without an attached sink are dropped.
   void PlayStateChange(int32_t newState);
   void MediaError();
+  void OutputError();
 
  private:
   std::mutex mutex_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "platform/CaseFold.h"
 #include "platform/Text.h"
@@ -41,6 +42,16 @@ void ScriptedPlayerControl::EndMedia() {
   if (active_) Finish(true);
 }
 
+void ScriptedPlayerControl::FailOutput() {
+  CatchUp();
+  if (!active_ && !keptAt_) return;
+  keptAt_ = active_ && opened_ ? PositionMs() : seekBeforeOpen_.value_or(keptAt_.value_or(0));
+  active_ = false;
+  wantPlaying_ = false;
+  playState_ = kPlayStatePaused;
+  Events().OutputError();
+}
+
 // ---- The control ----
 
 bool ScriptedPlayerControl::put_URL(std::u16string_view url) {
@@ -53,6 +64,7 @@ bool ScriptedPlayerControl::put_URL(std::u16string_view url) {
   url_ = url;
   durationSeconds_ = durations_ ? std::max(0, durations_(url)) : 0;
   failed_ = false;
+  keptAt_.reset();
   wantPlaying_ = false;
   BeginOpening();
   CatchUp();
@@ -77,6 +89,7 @@ Playlist ScriptedPlayerControl::get_currentPlaylist() {
 void ScriptedPlayerControl::close() {
   Record("close");
   active_ = false;
+  keptAt_.reset();
   url_.clear();
   playState_ = kPlayStateUndefined;
 }
@@ -86,7 +99,10 @@ void ScriptedPlayerControl::play() {
   Record("play");
   if (url_.empty() || failed_) return;
   if (!active_) {
-    BeginOpening();  // after stop or the end: the same file from its start
+    // After stop or the end: the same file from its start; after the output failed: from there.
+    const std::optional<uint64_t> kept = std::exchange(keptAt_, std::nullopt);
+    BeginOpening();
+    seekBeforeOpen_ = kept;
   }
   wantPlaying_ = true;
   if (opened_) {
@@ -113,13 +129,19 @@ void ScriptedPlayerControl::pause() {
 void ScriptedPlayerControl::stop() {
   CatchUp();
   Record("stop");
+  if (!active_ && keptAt_) {
+    keptAt_.reset();
+    playState_ = kPlayStateStopped;
+    Events().PlayStateChange(kPlayStateStopped);
+    return;
+  }
   if (!active_) return;
   Finish(false);
 }
 
 double ScriptedPlayerControl::get_currentPosition() {
   CatchUp();
-  if (!active_) return 0;
+  if (!active_) return keptAt_.value_or(0) / 1000.0;
   if (!opened_) return seekBeforeOpen_.value_or(0) / 1000.0;
   return PositionMs() / 1000.0;
 }
@@ -127,7 +149,10 @@ double ScriptedPlayerControl::get_currentPosition() {
 void ScriptedPlayerControl::put_currentPosition(double seconds) {
   CatchUp();
   Record("put_currentPosition " + Seconds(seconds));
-  if (!active_) return;
+  if (!active_) {
+    if (keptAt_) keptAt_ = ToMs(seconds);
+    return;
+  }
   if (!opened_) {
     seekBeforeOpen_ = ToMs(seconds);
     return;

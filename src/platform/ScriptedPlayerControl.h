@@ -5,10 +5,12 @@
 // inside the first call after the clock got there, or Poll.
 //
 // Tests script it: refuse a URL, make a file fail, delay opening (the file is "buffering"), end the
-// song now, give the control metadata of its own; Calls() tells what the program asked for.
+// song now, fail the sound output, move the volume as a desktop mixer would, give the control
+// metadata of its own; Calls() tells what the program asked for.
 // For one thread (the program's main thread).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -40,6 +42,10 @@ class ScriptedPlayerControl final : public PlayerControl {
   void SetItemInfo(std::u16string_view devicePath, Media info);
   // The current song ends now (MediaEnded, Stopped), wherever it is.
   void EndMedia();
+  // The sound output fails now: OutputError, and the song waits where it is, not playing.
+  void FailOutput();
+  // The stream's volume changed outside the program (a desktop mixer); no call is recorded.
+  void SetMixerVolume(int32_t volume) { volume_ = std::clamp(volume, 0, 100); }
   // Raises what the clock has brought since the last call.
   void Poll() { CatchUp(); }
   // The calls that change something, in order: "put_URL \Music\a.mp3", "play", "pause", "stop",
@@ -93,6 +99,7 @@ class ScriptedPlayerControl final : public PlayerControl {
   bool wantPlaying_ = false;
   uint32_t openingSince_ = 0;
   std::optional<uint64_t> seekBeforeOpen_;  // ms
+  std::optional<uint64_t> keptAt_;          // ms, after the output failed
   uint64_t positionMs_ = 0;                 // at playingSince_ when playing
   uint32_t playingSince_ = 0;
   int32_t playState_ = kPlayStateUndefined;

@@ -1,5 +1,6 @@
 #include "playback/PlayerEngine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/DebugLog.h"
@@ -55,7 +56,7 @@ int PlayerEngine::InitWMP(platform::WindowHandle mainWindow, const PlayerFactory
   DebugLine(u"Init WMP 3");
   DebugLine(u"Init WMP 4");
   bridge_ = std::make_unique<PlayerEventBridge>(device_.Windows(), mainWindow);
-  DebugLine(u"WMP %s", player_->get_versionInfo());
+  LogLine(u"WMP %s", player_->get_versionInfo());
   DebugLine(u"Init WMP 5");
   cookie_ = player_->Advise(*bridge_);
   if (cookie_ == 0) return -1;
@@ -117,7 +118,10 @@ void PlayerEngine::Restart(bool paused) {
   state_.shownPosition = 0;
 }
 
-void PlayerEngine::ClearPendingSeek() { state_.seekPending = false; }
+void PlayerEngine::ClearPendingSeek() {
+  state_.seekPending = false;
+  state_.seekAwaitingPaused = false;
+}
 
 void PlayerEngine::SeekTo(uint32_t seconds) {
   state_.seekTarget = seconds;
@@ -128,7 +132,12 @@ void PlayerEngine::SeekTo(uint32_t seconds) {
 uint32_t PlayerEngine::SetVolume(uint32_t volume) {
   if (!player_) return volume;
   player_->get_settings().put_volume(static_cast<int32_t>(volume));
-  return static_cast<uint32_t>(player_->get_settings().get_volume());
+  return Volume();
+}
+
+uint32_t PlayerEngine::Volume() {
+  if (!player_) return settings_.MusicVolume;
+  return static_cast<uint32_t>(std::max(player_->get_settings().get_volume(), 0));
 }
 
 // ---- Loading and seeking ----
@@ -138,8 +147,12 @@ int PlayerEngine::Play(std::u16string_view path, int startSeconds, bool startPau
   device_.Windows().KillTimer(mainWindow_, kTimerPosition);
   if (settings_.SaveLastSystemVolume != 0) host_.RecordSystemVolume();
   if (!player_ || !player_->put_URL(path)) return -1;
-  host_.ShowNowPlayingLoaded();
-  DebugLine(u"UpdateNowPlayingAlpha end");
+  if (!playback_.currentSongPresent) {
+    host_.ShowNowPlayingLoaded();
+    DebugLine(u"UpdateNowPlayingAlpha end");
+  }
+  state_.songPlayed = false;
+  state_.seekAwaitingPaused = false;
 
   if (!startPaused) player_->get_controls().play();
   playback_.paused = startPaused;
@@ -191,9 +204,14 @@ void PlayerEngine::ApplyPendingSeek() {
     if (state_.osMinor < 2) state_.seekPending = false;
     return;
   }
+  if (state_.osMinor < 2) {
+    // The Paused reaction plays on; until then a second request would only seek again.
+    if (state_.seekAwaitingPaused) return;
+    state_.seekAwaitingPaused = true;
+  }
   player_->get_controls().pause();
   Seek(state_.seekTarget);
-  if (state_.osMinor < 2) return;  // the Paused reaction plays on
+  if (state_.osMinor < 2) return;
   player_->get_controls().play();
   state_.seekPending = false;
 }
@@ -230,11 +248,15 @@ bool PlayerEngine::OnCommand(uint32_t id) {
         if (state_.seekPending) {
           if (!playback_.paused && player_) player_->get_controls().play();
           state_.seekPending = false;
+          state_.seekAwaitingPaused = false;
         }
       }
       return true;
     case kPlayStatePlaying:
+      state_.songPlayed = true;
+      state_.failuresInARow = 0;
       if (!playback_.paused) device_.Windows().SetTimer(mainWindow_, kTimerPosition, kProgressPeriodMs);
+      if (windowsMobile5) ApplyPendingSeek();
       return true;
     case kPlayStateBuffering:
       if (!windowsMobile5) {
@@ -243,13 +265,16 @@ bool PlayerEngine::OnCommand(uint32_t id) {
       }
       return true;
     case kPlayStateMediaEnded:
-      if (!windowsMobile5 && !playback_.paused) host_.LoadNorRMusic();
+      if (!windowsMobile5 && !playback_.paused) MoveOn();
       return true;
     case kCommandFirstPlaying:
       if (windowsMobile5) ApplyPendingSeek();
       return true;
     case kCommandPlayerStopped:
       if (windowsMobile5) OnStoppedNotice();
+      return true;
+    case kCommandOutputFailed:
+      OnOutputFailed();
       return true;
     default:
       return false;
@@ -262,7 +287,28 @@ void PlayerEngine::OnStoppedNotice() {
     return;
   }
   uint32_t sinceStart = device_.Time().TickCount() - state_.playStartTick;
-  if (sinceStart >= kStoppedGraceMs && !playback_.paused) host_.LoadNorRMusic();
+  if (sinceStart >= kStoppedGraceMs && !playback_.paused) MoveOn();
+}
+
+void PlayerEngine::MoveOn() {
+  if (!state_.songPlayed) ++state_.failuresInARow;
+  const int32_t songs = playback_.queue.Count();
+  if (songs > 0 && state_.failuresInARow >= songs) {
+    // Every song failed once in a row: going round again would only fail again, for ever.
+    LogLine(u"No song of %d could be played: stopped", songs);
+    state_.failuresInARow = 0;
+    host_.StopAfterFailures();
+    return;
+  }
+  host_.LoadNorRMusic();
+}
+
+void PlayerEngine::OnOutputFailed() {
+  // The song is not at fault: it stays, paused where it was, and the next play tries again.
+  state_.shownPosition = CurrentPosition();
+  playback_.positionSeconds = state_.shownPosition;
+  LogLine(u"Sound output failed at %d s", state_.shownPosition);
+  if (!playback_.paused) host_.PauseAfterOutputFailure();
 }
 
 void PlayerEngine::OnProgressTimer() {

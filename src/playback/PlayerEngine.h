@@ -4,8 +4,13 @@
 //
 // The reactions differ by the device's OS minor version, as the stock player's events did: with 2
 // or more the resume seek is applied at Buffering and a song is left at MediaEnded; with 1 the seek
-// waits for the second Playing (201) and a song is left at Stopped (204), never within 1501 ms of
-// its start.
+// is applied at the song's first Playing (the stock player raised two, and its second one, 201,
+// carried the seek; the player back ends here raise one per start) and a song is left at Stopped
+// (204), never within 1501 ms of its start.
+//
+// A song that fails is left for the next one, but a run of failures as long as the queue stops the
+// queue instead of going round it again; when the sound output itself fails, the queue pauses on
+// its song and position, and the next play tries the output again.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +52,10 @@ class PlayerEngineHost {
   virtual void RedrawTimes() = 0;
   // The next song by the repeat and shuffle settings.
   virtual void LoadNorRMusic() = 0;
+  // The sound output failed while the queue played: the queue pauses on its song (PauseMusic).
+  virtual void PauseAfterOutputFailure() = 0;
+  // Every song of the queue failed in a row: the queue stops as at its end (FullStop).
+  virtual void StopAfterFailures() = 0;
 };
 
 // The engine's part of the program state.
@@ -58,7 +67,12 @@ struct PlayerEngineState {
   uint32_t shownPosition = 0;  // seconds
   bool seekPending = false;
   uint32_t seekTarget = 0;  // seconds
+  // OS minor 1: the seek was started while playing; the Paused notice finishes it.
+  bool seekAwaitingPaused = false;
   bool tagsMissing = false;
+  // The song loaded last reached Playing; songs that failed before they did, in a row.
+  bool songPlayed = false;
+  int32_t failuresInARow = 0;
 };
 
 using PlayerFactory = std::function<std::unique_ptr<platform::PlayerControl>()>;
@@ -104,6 +118,9 @@ class PlayerEngine {
   // Sets the player's volume (0..100); returns the volume the player reads back (the one given
   // when there is no player).
   uint32_t SetVolume(uint32_t volume);
+  // The volume of the player's stream now (it may have been changed outside the program, in the
+  // desktop's mixer); `MusicVolume` when there is no player.
+  uint32_t Volume();
   void ApplyPendingSeek();
   void ReadPlaylistInformation();
 
@@ -125,6 +142,10 @@ class PlayerEngine {
   bool MakePlayer(const PlayerFactory& makePlayer);
   void ReadSongTags(std::u16string_view path);
   void OnStoppedNotice();
+  void OnOutputFailed();
+  // The song was left by its end or its failure: the next one, unless every song of the queue
+  // failed in a row.
+  void MoveOn();
 
   platform::Device& device_;
   const Settings& settings_;

@@ -18,4 +18,6 @@ void PlayerEventBridge::PlayStateChange(int32_t newState) {
 
 void PlayerEventBridge::MediaError() { Post(platform::kPlayStateMediaEnded); }
 
+void PlayerEventBridge::OutputError() { Post(kCommandOutputFailed); }
+
 }  // namespace mivo

@@ -14,6 +14,8 @@ namespace mivo {
 // WM_COMMAND identifiers the bridge posts besides the play-state numbers themselves.
 inline constexpr uint32_t kCommandFirstPlaying = 201;
 inline constexpr uint32_t kCommandPlayerStopped = 204;
+// The sound output failed: the queue pauses on its song instead of moving on.
+inline constexpr uint32_t kCommandOutputFailed = 205;
 
 class PlayerEventBridge final : public platform::PlayerEventSink {
  public:
@@ -27,6 +29,8 @@ class PlayerEventBridge final : public platform::PlayerEventSink {
   void PlayStateChange(int32_t newState) override;
   // Posted as MediaEnded: the queue moves on as at the end of a song.
   void MediaError() override;
+  // Posted as 205: no song would sound, so the queue must not move on.
+  void OutputError() override;
 
  private:
   void Post(uint32_t command) { poster_.PostMessage(mainWindow_, platform::WM_COMMAND, command, 0); }

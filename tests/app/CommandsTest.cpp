@@ -90,7 +90,7 @@ class RemoteVolume : public Commands, public testing::WithParamInterface<VolumeC
 
 TEST_P(RemoteVolume, SetsTheVolumeAndWritesItWhenTheCommandSays) {
   const VolumeCommand& c = GetParam();
-  app.settings.MusicVolume = c.start;
+  SetVolume(c.start);
   ASSERT_EQ(device.SettingsKey().SetDword(u"MusicVolume", 1), 0);
   Command(c.id, c.lParam);
   EXPECT_EQ(app.settings.MusicVolume, c.volume);

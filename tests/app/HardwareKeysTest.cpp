@@ -20,7 +20,7 @@ class VolumeKeys : public Keys, public testing::WithParamInterface<VolumeCase> {
 
 TEST_P(VolumeKeys, StepAndStayWithinTheRangeAndAreWrittenOnlyOnRelease) {
   const VolumeCase& c = GetParam();
-  app.settings.MusicVolume = c.start;
+  SetVolume(c.start);
   const std::optional<uint32_t> storedBefore = StoredDword(u"MusicVolume");
   KeyDown(c.key);
   EXPECT_EQ(app.settings.MusicVolume, c.expected);
@@ -38,15 +38,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, VolumeKeys,
                          [](const testing::TestParamInfo<VolumeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Keys, VolumeKeepsWhatThePlayerReadsBack) {
+  SetVolume(40);
   hooks.playerVolume = [](uint32_t volume) { return volume - 1; };
-  app.settings.MusicVolume = 40;
   KeyDown(kKeyVolumeUp);
   EXPECT_EQ(app.settings.MusicVolume, 45u);
 }
 
 TEST_F(Keys, ArrowKeysTurnWithTheLayoutBeforeTheyAct) {
   app.screen.layoutRotation = 1;  // a quarter turn: Left acts as Up, which raises the volume
-  app.settings.MusicVolume = 10;
+  SetVolume(10);
   KeyDown(kKeyLeft);
   EXPECT_EQ(app.settings.MusicVolume, 16u);
 }

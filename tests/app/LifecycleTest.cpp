@@ -96,7 +96,8 @@ TEST_F(Lifecycle, StartUpTakesItsStepsInOrderAndShowsTheWindowLast) {
 
 TEST_F(Lifecycle, WithoutDebugOnOnlyTheUnconditionalLinesAreWritten) {
   Start();
-  EXPECT_EQ(log.Messages(), (std::vector<std::string>{"Mivo 0.1.0", "WM5.2 sysWidth=480 sysHeight=800 A=0 D=2"}));
+  EXPECT_EQ(log.Messages(), (std::vector<std::string>{"Mivo 0.1.0", "WMP Scripted player 1.0",
+                                                      "WM5.2 sysWidth=480 sysHeight=800 A=0 D=2"}));
   Close();
 }
 

@@ -141,6 +141,11 @@ class MainWindowFixture : public testing::Test {
     windows.RunPending();
   }
   void Command(uintptr_t id, intptr_t lParam = 0) { Post(platform::WM_COMMAND, id, lParam); }
+  // The volume of the player's stream, and the setting that follows it.
+  void SetVolume(uint32_t volume) {
+    app.settings.MusicVolume = volume;
+    hooks.SetPlayerVolume(volume);
+  }
   void KeyDown(uint32_t key) { Post(platform::WM_KEYDOWN, key); }
   void KeyUp(uint32_t key) { Post(platform::WM_KEYUP, key); }
   void Key(uint32_t key) {

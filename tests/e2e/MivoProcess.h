@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/QuietWav.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -207,15 +208,6 @@ inline std::vector<std::string> DumpLines(const std::string& out) {
     if (line.find("queue_count=") != std::string::npos) lines.push_back(line);
   }
   return lines;
-}
-
-// A PCM file of 8-bit mono samples at 1 Hz: `seconds` bytes of sound last that many seconds.
-inline std::string QuietWav(uint32_t seconds) {
-  auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-  auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-  std::string format = le16(1) + le16(1) + le32(1) + le32(1) + le16(1) + le16(8);
-  std::string data(seconds, '\x80');
-  return "RIFF" + le32(4 + 8 + 16 + 8 + seconds) + "WAVE" + "fmt " + le32(16) + format + "data" + le32(seconds) + data;
 }
 
 }  // namespace mivo::test

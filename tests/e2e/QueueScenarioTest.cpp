@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MivoProcess.h"
+#include "support/QuietWav.h"
 
 namespace mivo {
 namespace {
@@ -19,7 +20,8 @@ constexpr const char* kSongs[] = {"A/1.wav", "A/2.wav", "A/3.wav", "B/1.wav", "B
 using test::DumpLines;
 using test::DumpValue;
 
-std::string LongQuietWav() { return test::QuietWav(200); }
+// A PCM file of 8-bit mono samples at 1 Hz: 200 bytes of sound last 200 s.
+std::string LongQuietWav() { return test::QuietWav(200, 1); }
 
 std::string DevicePathOf(const char* song) {
   std::string path = "\\My Documents\\My Music\\" + std::string(song);
@@ -48,8 +50,9 @@ class QueueScenario : public ::testing::Test {
     const size_t at = text.find("\"" + name + "\"=");
     return at == std::string::npos ? "" : text.substr(at, text.find('\n', at) - at);
   }
-  std::vector<std::string> Run(const std::string& script) {
-    const test::ProcessResult run = device.RunScript(script);
+  std::vector<std::string> Run(const std::string& script, const std::string& engine = "scripted") {
+    test::WriteFile(device.dir / "script.txt", script);
+    const test::ProcessResult run = device.Run({"--engine", engine, "--script", (device.dir / "script.txt").string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return DumpLines(run.out);
   }
@@ -124,6 +127,29 @@ TEST_F(QueueScenario, QuittingPausedResumesPausedAtThePosition) {
   ASSERT_EQ(dumps.size(), 1u);
   EXPECT_EQ(DumpValue(dumps[0], "paused"), "0") << dumps[0];
   EXPECT_GE(std::stoi(DumpValue(dumps[0], "position")), 95) << dumps[0];
+}
+
+// The saved position holds whichever player plays and whichever rules its events follow: on OS minor
+// 1 the seek waits for the song's Playing event, on 2 it comes with Buffering.
+TEST_F(QueueScenario, AResumedSongStartsAtItsPositionOnBothOsVersionsWithBothEngines) {
+  for (const char* engine : {"scripted", "gstreamer"}) {
+    for (const int osMinor : {1, 2}) {
+      for (const bool paused : {false, true}) {
+        SCOPED_TRACE(std::string(engine) + " os_minor " + std::to_string(osMinor) + (paused ? " paused" : " playing"));
+        test::WriteFile(device.Device() / "device.ini", "os_minor = " + std::to_string(osMinor) + "\n");
+        SetLastMusic("A/2.wav");
+        Set("LastDuration", "dword:0000005f");
+        Set("LastPaused", paused ? "hex:01" : "hex:00");
+        const auto dumps = Run(paused ? "wait 500\ncommand 101\nwait 2500\ndump\nquit\n" : "wait 2500\ndump\nquit\n", engine);
+        ASSERT_EQ(dumps.size(), 1u);
+        EXPECT_EQ(DumpValue(dumps[0], "current"), DevicePathOf("A/2.wav")) << dumps[0];
+        EXPECT_EQ(DumpValue(dumps[0], "paused"), "0") << dumps[0];
+        const int position = std::stoi(DumpValue(dumps[0], "position"));
+        EXPECT_GE(position, 95) << dumps[0];
+        EXPECT_LE(position, 99) << dumps[0];
+      }
+    }
+  }
 }
 
 TEST_F(QueueScenario, NothingLoadedIsNotResumedAndSaveLastMusicOffKeepsTheSavedSong) {

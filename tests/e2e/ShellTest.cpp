@@ -94,7 +94,8 @@ TEST(Shell, LogHoldsTheUnconditionalLinesAndQuitAndWithDebugOnTheClosingSteps) {
   MivoDevice device;
   ASSERT_EQ(device.RunScript("wait 100\nquit\n").exitCode, 0);
   EXPECT_EQ(LogMessages(device),
-            (std::vector<std::string>{"Mivo 0.1.0", "WM5.2 sysWidth=480 sysHeight=800 A=0 D=2", "quit"}));
+            (std::vector<std::string>{"Mivo 0.1.0", "WMP Scripted player 1.0", "WM5.2 sysWidth=480 sysHeight=800 A=0 D=2",
+                                      "quit"}));
 
   test::TurnDebugOn(device);
   ASSERT_EQ(device.RunScript("quit\n").exitCode, 0);

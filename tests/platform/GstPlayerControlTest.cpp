@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
 
 #include "platform/Text.h"
+#include "support/DamagedSongs.h"
 #include "support/Fifo.h"
 #include "support/TempDir.h"
 
@@ -22,12 +24,14 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kError = -1;  // a MediaError among the recorded play states
+constexpr int kOutputError = -2;
 constexpr auto kPatience = 60s;  // returns at the event; only a hang waits this long
 
 class Recorder final : public PlayerEventSink {
  public:
   void PlayStateChange(int32_t newState) override { Add(newState); }
   void MediaError() override { Add(kError); }
+  void OutputError() override { Add(kOutputError); }
 
   std::vector<int> Events() {
     std::lock_guard lock(mutex_);
@@ -37,6 +41,14 @@ class Recorder final : public PlayerEventSink {
   bool WaitFor(int event, int count = 1, std::chrono::milliseconds limit = kPatience) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, limit, [&] { return std::count(events_.begin(), events_.end(), event) >= count; });
+  }
+  // Waits until the events recorded after the first `since` end with `tail`; false when they did
+  // not in time.
+  bool WaitForTail(size_t since, const std::vector<int>& tail) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, kPatience, [&] {
+      return events_.size() >= since + tail.size() && std::equal(tail.rbegin(), tail.rend(), events_.rbegin());
+    });
   }
   // Waits `span` for an event; true when none came (the player has settled).
   bool NothingNewFor(std::chrono::milliseconds span) {
@@ -75,7 +87,7 @@ class GstPlayerControlTest : public ::testing::Test {
   void MakePlayer(const std::filesystem::path& root, DurationSource durations = {}) {
     files_ = std::make_unique<DeviceFileSystem>(root, diagnostics_);
     std::string error;
-    player_ = GstPlayerControl::Create(*files_, diagnostics_, std::move(durations), AudioOutput::Silent, error);
+    player_ = GstPlayerControl::Create(*files_, diagnostics_, std::move(durations), AudioOutput::Silent(), error);
     ASSERT_TRUE(player_) << error;
     cookie_ = player_->Advise(recorder_);
     ASSERT_NE(cookie_, 0u);
@@ -296,6 +308,104 @@ TEST_F(GstPlayerControlTest, RefusesAnEmptyUrlAndAllowsOneSink) {
   Recorder other;
   EXPECT_EQ(player_->Advise(other), 0u);
   EXPECT_NE(player_->get_versionInfo().find(u"GStreamer"), std::u16string::npos);
+}
+
+// Fails the test run outright when `work` does not finish in time: a player that hangs cannot be
+// torn down, so there is nothing left to clean up.
+template <class Work>
+void WithinOrAbort(std::chrono::seconds limit, const char* what, Work work) {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::thread watchdog([&] {
+    std::unique_lock lock(mutex);
+    if (!finished.wait_for(lock, limit, [&] { return done; })) {
+      std::fprintf(stderr, "%s did not finish within %lld s: the player hangs\n", what,
+                   static_cast<long long>(limit.count()));
+      std::abort();
+    }
+  });
+  work();
+  {
+    std::lock_guard lock(mutex);
+    done = true;
+  }
+  finished.notify_all();
+  watchdog.join();
+}
+
+// Skipping through damaged songs as fast as a user taps "next": every call returns, and the player
+// still plays a good file afterwards.
+TEST_F(GstPlayerControlTest, SkippingThroughDamagedSongsNeverHangs) {
+  test::TempDir folder;
+  const std::vector<std::string> songs = test::WriteDamagedSongs(folder.path(), 50);
+  std::filesystem::copy_file(std::filesystem::path(MIVO_SOURCE_DIR) / "tests/fixtures/tags/pcm_u8.wav",
+                             folder / "good.wav");
+  MakePlayer(folder.path());
+  WithinOrAbort(240s, "ten rounds over 50 damaged songs", [&] {
+    for (int round = 0; round < 10; ++round) {
+      for (const std::string& song : songs) {
+        ASSERT_TRUE(player_->put_URL(text::FromUtf8("\\" + song)));
+        player_->play();
+        player_->get_currentPosition();
+        std::this_thread::sleep_for(100ms);
+      }
+    }
+  });
+  const std::vector<int> skipped = recorder_.Events();
+  const auto endsSoFar = static_cast<int>(std::count(skipped.begin(), skipped.end(), kPlayStateMediaEnded));
+  ASSERT_TRUE(player_->put_URL(u"\\good.wav"));
+  player_->play();
+  EXPECT_TRUE(recorder_.WaitFor(kPlayStateMediaEnded, endsSoFar + 1)) << "the player plays on after the damaged songs";
+}
+
+// Calls in any order and at any moment (loads, seeks before the file is open, stops while it
+// opens, closes): none of them waits on the pipeline, and a good song plays to its end afterwards.
+TEST_F(GstPlayerControlTest, CallsInAnyOrderLeaveAWorkingPlayer) {
+  test::TempDir folder;
+  std::vector<std::string> songs = test::WriteDamagedSongs(folder.path(), 10);
+  for (const char* good : {"pcm_u8.wav", "tagged.m4a", "cbr_mpeg1_l3.mp3"}) {
+    std::filesystem::copy_file(std::filesystem::path(MIVO_SOURCE_DIR) / "tests/fixtures/tags" / good, folder / good);
+    songs.emplace_back(good);
+  }
+  MakePlayer(folder.path());
+  std::mt19937 random(16);
+  WithinOrAbort(120s, "400 calls in random order", [&] {
+    for (int call = 0; call < 400; ++call) {
+      switch (random() % 8) {
+        case 0:
+        case 1:
+          player_->put_URL(text::FromUtf8("\\" + songs[random() % songs.size()]));
+          break;
+        case 2:
+          player_->play();
+          break;
+        case 3:
+          player_->pause();
+          break;
+        case 4:
+          player_->stop();
+          break;
+        case 5:
+          player_->put_currentPosition(static_cast<double>(random() % 4));
+          break;
+        case 6:
+          player_->close();
+          break;
+        default:
+          player_->get_currentPosition();
+          player_->get_currentPlaylist();
+          break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(random() % 6));
+    }
+  });
+  const size_t before = recorder_.Events().size();
+  ASSERT_TRUE(player_->put_URL(u"\\pcm_u8.wav"));
+  player_->play();
+  EXPECT_TRUE(recorder_.WaitForTail(
+      before, {kPlayStateStopped, kPlayStateBuffering, kPlayStatePlaying, kPlayStateMediaEnded, kPlayStateStopped}));
+  EXPECT_EQ(player_->get_playState(), kPlayStateStopped);
 }
 
 }  // namespace

@@ -11,11 +11,13 @@ namespace mivo::platform {
 namespace {
 
 constexpr int kError = -1;  // a MediaError among the recorded play states
+constexpr int kOutputError = -2;
 
 class Recorder final : public PlayerEventSink {
  public:
   void PlayStateChange(int32_t newState) override { events.push_back(newState); }
   void MediaError() override { events.push_back(kError); }
+  void OutputError() override { events.push_back(kOutputError); }
   std::vector<int> events;
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -26,8 +27,12 @@ constexpr std::u16string_view kOther = u"\\Storage Card\\Music\\b.mp3";
 
 class RecordingHost final : public PlayerEngineHost {
  public:
+  explicit RecordingHost(PlaybackState& playback) : playback_(playback) {}
   void RecordSystemVolume() override {}
-  void ShowNowPlayingLoaded() override {}
+  void ShowNowPlayingLoaded() override {
+    ++loadedShown;
+    playback_.currentSongPresent = true;
+  }
   void PublishPaused(bool) override {}
   void SetAudioPower(bool) override {}
   void LayOutTexts() override {}
@@ -37,10 +42,18 @@ class RecordingHost final : public PlayerEngineHost {
     itemInfo.push_back(platform::text::ToUtf8(name) + "=" + platform::text::ToUtf8(text));
   }
   void LoadNorRMusic() override { ++nextSongs; }
+  void PauseAfterOutputFailure() override { ++pauses; }
+  void StopAfterFailures() override { ++fullStops; }
 
   int nextSongs = 0;
+  int pauses = 0;
+  int fullStops = 0;
+  int loadedShown = 0;
   std::vector<bool> songsShown;
   std::vector<std::string> itemInfo;
+
+ private:
+  PlaybackState& playback_;
 };
 
 class PlayerEngineTest : public ::testing::Test {
@@ -87,7 +100,7 @@ class PlayerEngineTest : public ::testing::Test {
   Settings settings;
   PlaybackState playback;
   TagReader tags{device->Files()};
-  RecordingHost host;
+  RecordingHost host{playback};
   PlayerEngine engine{*device, settings, playback, tags, host};
   WindowHandle main = 0;
   platform::ScriptedPlayerControl* player = nullptr;
@@ -119,23 +132,32 @@ TEST_F(PlayerEngineTest, ResumePausedLoadsWithoutPlayingAndKeepsTheSeekPending) 
   EXPECT_EQ(engine.CurrentPosition(), 95u);
 }
 
-TEST_F(PlayerEngineTest, WindowsMobile5AppliesTheSeekAtTheSecondPlayingAndPlaysOnAtPaused) {
+TEST_F(PlayerEngineTest, WindowsMobile5AppliesTheSeekAtTheFirstPlayingAndPlaysOnAtPaused) {
   Start(1);
   engine.State().seekTarget = 40;
-  ASSERT_EQ(engine.Play(kSong, 40, false), 1);
-  Run();
-  // The first Playing after start-up posts no 201: nothing moves yet.
-  EXPECT_EQ(player->Calls(), (std::vector<std::string>{"put_URL \\Storage Card\\Music\\a.mp3", "play"}));
-  EXPECT_TRUE(engine.State().seekPending);
+  // The first song after start-up (whose Playing posts no 201) and the second (whose Playing also
+  // posts 201): each is paused and moved once, and the Paused notice plays on and ends the seek.
+  for (std::u16string_view song : {kSong, kOther}) {
+    player->ClearCalls();
+    ASSERT_EQ(engine.Play(song, 40, false), 1);
+    Run();
+    EXPECT_EQ(player->Calls(), (std::vector<std::string>{"put_URL " + platform::text::ToUtf8(song), "play", "pause",
+                                                         "put_currentPosition 40", "play"}));
+    EXPECT_FALSE(engine.State().seekPending);
+    EXPECT_EQ(engine.CurrentPosition(), 40u);
+  }
+}
 
-  player->ClearCalls();
-  ASSERT_EQ(engine.Play(kOther, 40, false), 1);
-  Run();
-  // The second Playing posts 201: pause and seek; the Paused notice plays on and ends the seek.
-  EXPECT_EQ(player->Calls(), (std::vector<std::string>{"put_URL \\Storage Card\\Music\\b.mp3", "play", "pause",
-                                                       "put_currentPosition 40", "play"}));
-  EXPECT_FALSE(engine.State().seekPending);
-  EXPECT_EQ(engine.CurrentPosition(), 40u);
+TEST_F(PlayerEngineTest, WindowsMobile5ResumesAPausedSongAtItsPositionWhenPlayed) {
+  Start(1);
+  engine.State().seekTarget = 40;
+  ASSERT_EQ(engine.Play(kSong, 40, true), 1);
+  Run(5000);
+  EXPECT_EQ(player->Calls(), (std::vector<std::string>{"put_URL \\Storage Card\\Music\\a.mp3"}));
+  playback.paused = false;
+  engine.Resume();
+  Run(2000);
+  EXPECT_EQ(engine.CurrentPosition(), 42u) << "played on from 40 s";
 }
 
 struct EndCase {
@@ -249,6 +271,52 @@ TEST_F(PlayerEngineTest, LogsItsSteps) {
                                       "WMP Scripted player 1.0", "Init WMP 5", "Init WMP 7", "Init WMP Finish",
                                       "Play:\\Storage Card\\Music\\a.mp3 95 P=0", "UpdateNowPlayingAlpha end",
                                       "playState 2 95", "PlayList: 1 0"}));
+}
+
+TEST_F(PlayerEngineTest, TheDisplayTurnsLoadedOnlyWhenItWasNot) {
+  test::LogCapture log(device->Time());
+  ProcessLog().SetDebugOn(true);
+  Start(2);
+  ASSERT_EQ(engine.Play(kSong, 0, false), 1);
+  ASSERT_EQ(engine.Play(kOther, 0, false), 1);
+  EXPECT_EQ(host.loadedShown, 1);
+  const std::vector<std::string> lines = log.Messages();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "UpdateNowPlayingAlpha end"), 1);
+}
+
+TEST_F(PlayerEngineTest, TheVersionLineIsWrittenWithoutDebugging) {
+  test::LogCapture log(device->Time());
+  Start(2);
+  const std::vector<std::string> lines = log.Messages();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "WMP Scripted player 1.0"), 1);
+}
+
+TEST_F(PlayerEngineTest, FailedSongsMoveOnUntilAsManyAsTheQueueHoldsFailedInARow) {
+  Start(2);
+  playback.queue.entries.assign(3, QueueEntry{std::u16string(kSong), 0, 0});
+  player->FailMedia(kSong);
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    ASSERT_EQ(engine.Play(kSong, 0, false), 1);
+    Run();
+  }
+  EXPECT_EQ(host.nextSongs, 2);
+  EXPECT_EQ(host.fullStops, 1) << "the third failure in a row of a three-song queue stops it";
+}
+
+TEST_F(PlayerEngineTest, ALostOutputPausesTheQueueOnceAndKeepsThePosition) {
+  Start(2);
+  ASSERT_EQ(engine.Play(kSong, 0, false), 1);
+  Run(12000);
+  player->FailOutput();
+  Run();
+  EXPECT_EQ(host.pauses, 1);
+  EXPECT_EQ(host.nextSongs, 0);
+  EXPECT_EQ(playback.positionSeconds, 12u);
+  // Already paused (the queue did it above): a second failure, of the next try, changes nothing.
+  playback.paused = true;
+  player->FailOutput();
+  Run();
+  EXPECT_EQ(host.pauses, 1);
 }
 
 TEST_F(PlayerEngineTest, StartUpFailsWithoutAPlayer) {

@@ -1,6 +1,7 @@
 // The play queue on a simulated device with the scripted player (every song lasts 200 s), wired as
 // at start-up, and a small library of three album folders:
 // A holds 3 songs (queue 0..2), B holds 2 (3..4), C holds 1 (5).
+// A fixture may hand in a player of its own instead (`player` is then null).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -68,6 +69,8 @@ class QueueFixtureHost : public QueueHost, public PlayerEngineHost {
   void LayOutTexts() override {}
   void RedrawTimes() override {}
   void LoadNorRMusic() override { queue_->LoadNorRMusic(); }
+  void PauseAfterOutputFailure() override { queue_->PauseMusic(); }
+  void StopAfterFailures() override { queue_->FullStop(); }
 
   std::vector<std::u16string> synced;
 
@@ -79,7 +82,9 @@ class QueueFixtureHost : public QueueHost, public PlayerEngineHost {
 
 class QueueFixture : public ::testing::Test {
  protected:
-  QueueFixture() {
+  QueueFixture() : QueueFixture(nullptr) {}
+  // `makePlayer` makes the player; null: the scripted one.
+  explicit QueueFixture(const PlayerFactory& makePlayer) {
     app.process.programFolder = device->ProgramFolder();
     for (const std::u16string& song : kLibrary) WriteFile(device.Host(song), "not really music");
     app.library.LibrarySongs = kLibrary;
@@ -97,12 +102,13 @@ class QueueFixture : public ::testing::Test {
           }
           return device->Windows().DefWindowProc(window, message, wParam, lParam);
         });
-    auto make = [this]() -> std::unique_ptr<platform::PlayerControl> {
+    auto scripted = [this]() -> std::unique_ptr<platform::PlayerControl> {
       auto made = std::make_unique<platform::ScriptedPlayerControl>(device->Time(), device->Files(),
                                                                     [](std::u16string_view) { return 200; });
       player = made.get();
       return made;
     };
+    const PlayerFactory make = makePlayer ? makePlayer : PlayerFactory(scripted);
     app.playback.tagReader = std::make_unique<TagReader>(device->Files());
     app.playback.engine =
         std::make_unique<PlayerEngine>(*device, app.settings, app.playback, *app.playback.tagReader, host);
@@ -121,10 +127,10 @@ class QueueFixture : public ::testing::Test {
 
   // What the player and the clock bring within `ms`, handled by the main window.
   void Run(uint32_t ms = 0) {
-    player->Poll();
+    if (player != nullptr) player->Poll();
     device->Windows().RunPending();
     if (ms > 0) device->Windows().RunFor(ms);
-    player->Poll();
+    if (player != nullptr) player->Poll();
     device->Windows().RunPending();
   }
 
