@@ -19,6 +19,7 @@ run_packages=(
   libspng-dev libturbojpeg0-dev
   libpango1.0-dev libcairo2-dev fontconfig fonts-dejavu-core fonts-wine fonts-wqy-microhei
   libegl-dev libgles-dev libegl1 libgles1 libgl1-mesa-dri libegl-mesa0
+  libglib2.0-dev libpulse-dev
 )
 
 test_packages=(
@@ -31,6 +32,8 @@ test_packages=(
   desktop-file-utils appstream man-db
   # the encoders that make the FLAC, Ogg Vorbis and Opus tag fixtures (tools/make_flac_ogg_fixtures.sh)
   flac vorbis-tools opus-tools ffmpeg sox
+  # private D-Bus buses with mock system services (ModemManager, BlueZ, NetworkManager, UPower)
+  dbus python3-dbusmock
 )
 
 case "$purpose" in
