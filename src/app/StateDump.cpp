@@ -33,6 +33,8 @@ std::string StateDumpLine(const AppState& app) {
   add("rows", list ? list->rowCount() : 0);
   add("offset", list ? list->offset() : 0);
   add("panel", static_cast<int>(screens.panel));
+  add("call", app.phone.callActive ? 1 : 0);
+  add("minimized", app.device.Windows().IsWindowMinimized(app.process.mainWindow) ? 1 : 0);
   const PlayQueueState& queue = playback.queue;
   const bool loaded = playback.currentSongPresent && queue.HasCurrent();
   std::u16string current = loaded ? queue.entries[static_cast<size_t>(queue.currentIndex)].path : u"";
