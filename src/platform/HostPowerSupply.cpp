@@ -91,12 +91,12 @@ void HostPowerSupply::Choose() {
             bus->Subscribe(kUPower, "org.freedesktop.DBus.Properties", "PropertiesChanged", path, nullptr, changed));
       return;
     }
-    poller_ = Thread::Start([this] { PollFolder(); }, ThreadPriority::Default);
+    // The first reading is taken here: a change right after the first call is then seen.
+    poller_ = Thread::Start([this, first = ReadPowerSupplyFolder(folder_)] { PollFolder(first); }, ThreadPriority::Default);
   });
 }
 
-void HostPowerSupply::PollFolder() {
-  PowerStatus last = ReadPowerSupplyFolder(folder_);
+void HostPowerSupply::PollFolder(PowerStatus last) {
   while (!stopPolling_.Wait(folderPollMs_)) {
     const PowerStatus now = ReadPowerSupplyFolder(folder_);
     if (now == last) continue;

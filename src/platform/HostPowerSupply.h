@@ -34,7 +34,7 @@ class HostPowerSupply final : public PowerSupply {
 
  private:
   void Choose();
-  void PollFolder();
+  void PollFolder(PowerStatus last);
 
   DBusLink& link_;
   const std::filesystem::path folder_;
