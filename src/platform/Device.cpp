@@ -101,7 +101,8 @@ void Device::MakePhoneServices() {
     auto phone = std::make_unique<SimulatedTelephony>(*windows_, static_cast<uint32_t>(std::max(p.phoneLines, 0)));
     auto power = std::make_unique<SimulatedPowerSupply>(
         PowerStatus{static_cast<uint8_t>(p.batteryPercent), static_cast<uint8_t>(p.acLineStatus)});
-    simulator_ = std::make_unique<SimulatorWindow>(*windows_, *phone, *power);
+    simulatedPhone_ = phone.get();
+    simulatedPower_ = power.get();
     telephony_ = std::move(phone);
     power_ = std::move(power);
     state_ = std::make_unique<StoredSystemState>(*registry_);
@@ -112,6 +113,12 @@ void Device::MakePhoneServices() {
   telephony_ = std::make_unique<ModemManagerTelephony>(*windows_, *systemBus_);
   state_ = std::make_unique<LiveSystemState>(*registry_, *systemBus_);
   power_ = std::make_unique<HostPowerSupply>(*systemBus_);
+}
+
+SimulatorWindow* Device::OpenSimulator() {
+  if (!simulator_ && simulatedPhone_ != nullptr && simulatedPower_ != nullptr)
+    simulator_ = std::make_unique<SimulatorWindow>(*windows_, *simulatedPhone_, *simulatedPower_);
+  return simulator_.get();
 }
 
 PlayerKind Device::DefaultPlayerKind() const { return simulated_ ? PlayerKind::Scripted : PlayerKind::GStreamer; }

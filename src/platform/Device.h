@@ -79,7 +79,10 @@ class Device {
   // The battery and the mains.
   PowerSupply& Power() { return *power_; }
   // The window through which scenarios and other programs move a simulated device's world (its
-  // calls and battery); null on this machine.
+  // calls and battery). Opened by the running program once it knows it is the only one on the
+  // device (it is published for other programs under a fixed name); null until then and on this
+  // machine.
+  SimulatorWindow* OpenSimulator();
   SimulatorWindow* Simulator() { return simulator_.get(); }
 
   // The scripted player on a simulated device, GStreamer on this machine.
@@ -115,6 +118,8 @@ class Device {
   std::unique_ptr<SystemState> state_;
   std::unique_ptr<PowerSupply> power_;
   std::unique_ptr<SimulatorWindow> simulator_;
+  SimulatedTelephony* simulatedPhone_ = nullptr;
+  SimulatedPowerSupply* simulatedPower_ = nullptr;
 };
 
 }  // namespace mivo::platform

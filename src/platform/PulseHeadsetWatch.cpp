@@ -3,10 +3,13 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace mivo::platform {
 
 namespace {
+
+constexpr auto kFirstAnswerWait = std::chrono::seconds(2);
 
 bool NamesHeadset(const std::string& name) {
   std::string lower(name);
@@ -29,7 +32,9 @@ PulseHeadsetWatch::PulseHeadsetWatch(std::function<void(bool)> changed) : change
 std::unique_ptr<PulseHeadsetWatch> PulseHeadsetWatch::Connect(std::function<void(bool)> changed, bool& plugged) {
   std::unique_ptr<PulseHeadsetWatch> watch(new PulseHeadsetWatch(std::move(changed)));
   if (!watch->Start()) return nullptr;
+  std::lock_guard lock(watch->mutex_);
   plugged = watch->plugged_;
+  watch->connected_ = true;
   return watch;
 }
 
@@ -63,9 +68,11 @@ bool PulseHeadsetWatch::Start() {
   const auto mask = static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER);
   if (pa_operation* operation = pa_context_subscribe(context_, mask, nullptr, nullptr)) pa_operation_unref(operation);
   Query();
-  // The first answer gives the state at start; a server that answers nothing leaves it unplugged.
-  while (!answered_ && PA_CONTEXT_IS_GOOD(pa_context_get_state(context_))) pa_threaded_mainloop_wait(loop_);
   pa_threaded_mainloop_unlock(loop_);
+  // The first answer gives the state at start; a server that does not answer in time leaves it
+  // unplugged until it does.
+  std::unique_lock lock(mutex_);
+  answeredNow_.wait_for(lock, kFirstAnswerWait, [this] { return answered_; });
   return true;
 }
 
@@ -113,15 +120,15 @@ void PulseHeadsetWatch::OnSinkInfo(pa_context*, const pa_sink_info* sink, int eo
 
 void PulseHeadsetWatch::OnSinkPorts(std::vector<SinkPort> ports) {
   const bool plugged = HeadsetPortAvailable(ports);
-  if (!answered_) {
-    answered_ = true;
-    plugged_ = plugged;
-    pa_threaded_mainloop_signal(loop_, 0);
-    return;
-  }
+  std::unique_lock lock(mutex_);
+  const bool told = connected_;
+  answered_ = true;
+  answeredNow_.notify_all();
   if (plugged == plugged_) return;
   plugged_ = plugged;
-  changed_(plugged);
+  lock.unlock();
+  // Before Connect has returned, the state goes out as its answer instead.
+  if (told) changed_(plugged);
 }
 
 }  // namespace mivo::platform

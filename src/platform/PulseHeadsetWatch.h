@@ -3,8 +3,10 @@
 // follows the server's sink and server changes.
 #pragma once
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -47,7 +49,10 @@ class PulseHeadsetWatch {
   std::function<void(bool)> changed_;
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
+  std::mutex mutex_;
+  std::condition_variable answeredNow_;
   bool answered_ = false;
+  bool connected_ = false;  // Connect has handed the state out: changes are told from now on
   bool plugged_ = false;
 };
 

@@ -29,9 +29,31 @@ TEST(ScenarioScript, ReadsEveryCommandWithDecimalAndHexNumbers) {
   EXPECT_EQ(parsed.commands[9].lineNumber, 12);
 }
 
+TEST(ScenarioScript, ReadsTheCallsAndTheBatteryOfASimulatedDevice) {
+  ScenarioParseResult parsed = ParseScenario(
+      "call offer 7 voice\ncall offer 0x8 data\ncall dial 9\ncall connect 7\ncall drop 4294967295\nbattery 15 1\n");
+  ASSERT_EQ(parsed.error, "");
+  using V = ScenarioVerb;
+  struct Expected {
+    V verb;
+    int64_t first;
+    int64_t second;
+  };
+  const Expected expected[] = {{V::CallOffer, 7, 1},   {V::CallOffer, 8, 0},          {V::CallDial, 9, 1},
+                               {V::CallConnect, 7, 1}, {V::CallDrop, 4294967295, 1}, {V::Battery, 15, 1}};
+  ASSERT_EQ(parsed.commands.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(parsed.commands[i].verb, expected[i].verb) << i;
+    EXPECT_EQ(parsed.commands[i].first, expected[i].first) << i;
+    EXPECT_EQ(parsed.commands[i].second, expected[i].second) << i;
+  }
+}
+
 TEST(ScenarioScript, NamesTheLineThatCannotBeRead) {
   for (const char* text : {"dump\njump 3\n", "dump\nwait\n", "dump\nwait -5\n", "dump\ntap 1 x\n", "dump\nkey left 3\n",
-                           "dump\nshot\n"}) {
+                           "dump\nshot\n", "dump\ncall ring 3\n", "dump\ncall offer 3\n", "dump\ncall offer 3 fax\n",
+                           "dump\ncall drop 0\n", "dump\ncall drop 4294967296\n", "dump\ncall dial\n",
+                           "dump\nbattery 15\n", "dump\nbattery 256 0\n", "dump\nbattery 50 -1\n"}) {
     ScenarioParseResult parsed = ParseScenario(text);
     EXPECT_TRUE(parsed.commands.empty()) << text;
     EXPECT_TRUE(parsed.error.starts_with("line 2: ")) << text << parsed.error;

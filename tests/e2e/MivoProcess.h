@@ -73,8 +73,11 @@ class MivoDevice {
   }
 
   // Posts a message to the running program's window with `mivo --post`; the exit code.
-  int Post(uint32_t message) const {
-    pid_t pid = Spawn({MIVO_BINARY_DIR "/mivo", "--post", "Mivo", "Mivo", std::to_string(message), "0", "0"},
+  int Post(uint32_t message) const { return PostTo("Mivo", message, 0, 0); }
+  // Posts to the window of that class and title.
+  int PostTo(const std::string& window, uint32_t message, uint64_t wParam, int64_t lParam) const {
+    pid_t pid = Spawn({MIVO_BINARY_DIR "/mivo", "--post", window, window, std::to_string(message),
+                       std::to_string(wParam), std::to_string(lParam)},
                       "post-out", "post-err");
     return Wait(pid);
   }
