@@ -134,11 +134,16 @@ bool RenderStatusBarText(TextDrawing& drawing, const Font& smallFont, std::u16st
                             kStatusTextBackground, false, 0);
 }
 
-bool AdvanceStatusBar(StatusBarFade& fade, StatusState& status) {
-  if (status.externalPower.load() == kCharging) {
+bool StatusBarCharging(const StatusBarState& state) {
+  return state.status != nullptr && state.status->externalPower.load() == kCharging;
+}
+
+bool AdvanceStatusBar(StatusBarFade& fade, StatusBarState& state) {
+  if (StatusBarCharging(state)) {
     // A battery update on the power thread may restart the pulse meanwhile: its value then stays.
-    int blink = status.batteryBlink.load();
-    status.batteryBlink.compare_exchange_strong(blink, blink + 1 > kBlinkLast ? kBlinkRestart : blink + 1);
+    std::atomic<int>& pulse = state.status->batteryBlink;
+    int blink = pulse.load();
+    pulse.compare_exchange_strong(blink, blink + 1 > kBlinkLast ? kBlinkRestart : blink + 1);
   }
   fade.level = fade.shown ? std::min(fade.level + kStatusBarFadeStep, kStatusBarFullLevel)
                           : std::max(fade.level - kStatusBarFadeStep, 0);

@@ -21,7 +21,7 @@ namespace mivo {
 // signal bars, network type 1..7 as the connection frame after the operator, the battery), and the
 // pictures of the operator and the clock. Without status values only the band is drawn.
 struct StatusBarState {
-  const StatusState* status = nullptr;
+  StatusState* status = nullptr;  // the bar's frames also move its battery's pulse
   const Surface* operatorLogo = nullptr;  // shown instead of the name when set
   const Surface* operatorText = nullptr;
   const Surface* clockText = nullptr;
@@ -62,6 +62,8 @@ void DrawStatusBar(Display& display, const Skin& skin, const Layout& layout, con
 // One frame's animation: the fade moves 4 towards shown or hidden, and while the battery charges its
 // gauge pulses (the alpha climbs by 1 a frame and starts again at 3 after passing 44). True while the
 // fade has not reached its end.
-bool AdvanceStatusBar(StatusBarFade& fade, StatusState& status);
+bool AdvanceStatusBar(StatusBarFade& fade, StatusBarState& state);
+// The battery charges: its gauge pulses, so the bar keeps moving.
+bool StatusBarCharging(const StatusBarState& state);
 
 }  // namespace mivo

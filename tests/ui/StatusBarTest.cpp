@@ -153,28 +153,30 @@ TEST_F(StatusBarTest, OperatorLogoWinsOverTheNameAndTheClockIsCentred) {
 
 TEST(StatusBarFadeTest, FadesInAndOutByFourAndPulsesWhileCharging) {
   StatusBarFade fade;
-  StatusState state;
+  StatusState status;
+  StatusBarState bar;
+  bar.status = &status;
   int frames = 0;
-  while (AdvanceStatusBar(fade, state)) ++frames;
+  while (AdvanceStatusBar(fade, bar)) ++frames;
   EXPECT_EQ(fade.level, 32);
   EXPECT_EQ(frames, 7);
   fade.shown = false;
-  EXPECT_TRUE(AdvanceStatusBar(fade, state));
+  EXPECT_TRUE(AdvanceStatusBar(fade, bar));
   EXPECT_EQ(fade.level, 28);
-  while (AdvanceStatusBar(fade, state)) {
+  while (AdvanceStatusBar(fade, bar)) {
   }
   EXPECT_EQ(fade.level, 0);
-  EXPECT_EQ(state.batteryBlink, 29);  // on battery the gauge stays still
+  EXPECT_EQ(status.batteryBlink, 29);  // on battery the gauge stays still
 
-  state.externalPower = 1;
-  state.batteryBlink = 43;
-  AdvanceStatusBar(fade, state);
-  EXPECT_EQ(state.batteryBlink, 44);
-  AdvanceStatusBar(fade, state);
-  EXPECT_EQ(state.batteryBlink, 3);
-  state.externalPower = 2;  // full: no more pulsing
-  AdvanceStatusBar(fade, state);
-  EXPECT_EQ(state.batteryBlink, 3);
+  status.externalPower = 1;
+  status.batteryBlink = 43;
+  AdvanceStatusBar(fade, bar);
+  EXPECT_EQ(status.batteryBlink, 44);
+  AdvanceStatusBar(fade, bar);
+  EXPECT_EQ(status.batteryBlink, 3);
+  status.externalPower = 2;  // full: no more pulsing
+  AdvanceStatusBar(fade, bar);
+  EXPECT_EQ(status.batteryBlink, 3);
 }
 
 }  // namespace
