@@ -19,6 +19,7 @@ run_packages=(
   libspng-dev libturbojpeg0-dev
   libpango1.0-dev libcairo2-dev fontconfig fonts-dejavu-core fonts-wine fonts-wqy-microhei
   libegl-dev libgles-dev libegl1 libgles1 libgl1-mesa-dri libegl-mesa0
+  libglib2.0-dev libpulse-dev
 )
 
 test_packages=(
@@ -33,6 +34,8 @@ test_packages=(
   flac vorbis-tools opus-tools ffmpeg sox
   # the sound-output tests' view of a sound server
   pulseaudio-utils
+  # private D-Bus buses with mock system services (ModemManager, BlueZ, NetworkManager, UPower)
+  dbus python3-dbusmock
 )
 
 # A private PulseAudio server for the sound-output tests (they are skipped without it). Not beside

@@ -11,6 +11,7 @@
 #include "common/LanguageStrings.h"
 #include "common/ScreenState.h"
 #include "common/Settings.h"
+#include "device/PhoneState.h"
 #include "device/PowerState.h"
 #include "device/SensorState.h"
 #include "device/StatusState.h"
@@ -40,6 +41,7 @@ struct ProcessGroup {
 struct AppState {
   explicit AppState(platform::Device& device) : device(device) {
     process.programFolder = device.ProgramFolder();
+    presentation.statusBar.status = &status;
   }
   AppState(const AppState&) = delete;
   AppState& operator=(const AppState&) = delete;
@@ -54,6 +56,7 @@ struct AppState {
   LibraryState library;
   PlaybackState playback;
   StatusState status;
+  PhoneState phone;
   PowerState power;
   SensorState sensors;
   PresentationState presentation;

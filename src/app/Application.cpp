@@ -68,6 +68,8 @@ int RunApplication(platform::Device& device, const ApplicationOptions& options) 
     if (platform::WindowHandle window = closeTarget.load()) windows.PostMessage(window, platform::WM_CLOSE, 0, 0);
     watchdog.Arm(signal);
   });
+  // Its receiving thread, like every other, inherits the blocked signals.
+  device.OpenSimulator();
 
   AppState app(device);
   Subsystems subsystems(app);

@@ -1,21 +1,12 @@
-// The parts of the program that are still to be built, in one place: the album flow and the panels; the phone's calls and status watchers; power and the
-// backlight; the sensors; the system volume; the remote-control plug-ins. Each body here is what the
-// program does until its piece exists (mostly nothing); the work that builds a piece replaces its
-// bodies with calls into the new subsystem and removes them from this file.
+// The parts of the program that are still to be built, in one place: the album flow and the panels;
+// power and the backlight; the sensors; the system volume; the remote-control plug-ins. Each body
+// here is what the program does until its piece exists (mostly nothing); the work that builds a
+// piece replaces its bodies with calls into the new subsystem and removes them from this file.
 #include "app/AppState.h"
 #include "app/Subsystems.h"
+#include "device/BatteryStatus.h"
 
 namespace mivo {
-
-// ---- Status watchers and phone ----
-
-void Subsystems::ReadSystemStatus() {}
-void Subsystems::RefreshClockText() {}
-void Subsystems::ReadBatteryAndOperator() {}
-void Subsystems::ReadOperator() {}
-void Subsystems::ReadRingerProfile() {}
-void Subsystems::InitTelephony() {}
-void Subsystems::CloseTelephony() {}
 
 // ---- Power and backlight ----
 
@@ -23,7 +14,8 @@ void Subsystems::QueryDisplayPowerSupport() {}
 void Subsystems::EnterUnattendedMode() {}
 void Subsystems::LeaveUnattendedMode() {}
 void Subsystems::ReadSuspendTimeouts() {}
-void Subsystems::PowerWatchThread(platform::Event& stop) { stop.Wait(); }
+// Until the power piece adds the system's power transitions, the thread follows the battery alone.
+void Subsystems::PowerWatchThread(platform::Event& stop) { FollowPowerSupply(app_.status, app_.device.Power(), stop); }
 uintptr_t Subsystems::ReleaseAudioPower() { return 0; }
 void Subsystems::SwitchDisplay(bool) {}
 void Subsystems::ResetIdleTimer() {}

@@ -11,9 +11,13 @@ namespace mivo {
 namespace {
 constexpr uint32_t kTapHoldMs = 150;
 
+// How long (real time) a battery line waits for the power watch thread to tell the status.
+constexpr auto kBatteryUpdateWait = std::chrono::seconds(5);
+
 intptr_t PointOf(const ScenarioCommand& command) {
   return platform::MakePointParam(static_cast<int>(command.first), static_cast<int>(command.second));
 }
+
 }  // namespace
 
 int ScenarioRunner::Run(const std::vector<ScenarioCommand>& commands) {
@@ -25,6 +29,29 @@ int ScenarioRunner::Run(const std::vector<ScenarioCommand>& commands) {
 
 bool ScenarioRunner::Post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   app_.device.Windows().PostMessage(app_.process.mainWindow, message, wParam, lParam);
+  return pump_.RunPending();
+}
+
+bool ScenarioRunner::Simulate(const ScenarioCommand& command, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  platform::SimulatorWindow* simulator = app_.device.Simulator();
+  if (simulator == nullptr) {
+    std::fprintf(stderr, "mivo: line %d: only a simulated device (--device) has calls and a battery to move\n",
+                 command.lineNumber);
+    return true;
+  }
+  app_.device.Windows().PostMessage(simulator->Handle(), message, wParam, lParam);
+  return pump_.RunPending();
+}
+
+bool ScenarioRunner::SimulateBattery(const ScenarioCommand& command) {
+  const uint32_t before = app_.status.batteryUpdates.load();
+  if (!Simulate(command, platform::kSimulateBattery, static_cast<uintptr_t>(command.first),
+                static_cast<intptr_t>(command.second)))
+    return false;
+  if (app_.device.Simulator() == nullptr) return true;
+  const auto deadline = std::chrono::steady_clock::now() + kBatteryUpdateWait;
+  while (app_.status.batteryUpdates.load() == before && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return pump_.RunPending();
 }
 
@@ -75,6 +102,17 @@ bool ScenarioRunner::Execute(const ScenarioCommand& command) {
     case ScenarioVerb::Quit:
       Quit();
       return false;
+    case ScenarioVerb::CallOffer:
+      return Simulate(command, platform::kSimulateCallOffer, static_cast<uintptr_t>(command.first),
+                      static_cast<intptr_t>(command.second));
+    case ScenarioVerb::CallDial:
+      return Simulate(command, platform::kSimulateCallDial, static_cast<uintptr_t>(command.first), 0);
+    case ScenarioVerb::CallConnect:
+      return Simulate(command, platform::kSimulateCallConnect, static_cast<uintptr_t>(command.first), 0);
+    case ScenarioVerb::CallDrop:
+      return Simulate(command, platform::kSimulateCallDrop, static_cast<uintptr_t>(command.first), 0);
+    case ScenarioVerb::Battery:
+      return SimulateBattery(command);
   }
   return true;
 }

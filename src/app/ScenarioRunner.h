@@ -24,6 +24,10 @@ class ScenarioRunner {
  private:
   bool Execute(const ScenarioCommand& command);
   bool Post(uint32_t message, uintptr_t wParam, intptr_t lParam);
+  // A message to the simulated device's world; a device without one says so on standard error.
+  bool Simulate(const ScenarioCommand& command, uint32_t message, uintptr_t wParam, intptr_t lParam);
+  // The battery's new state, and the wait until the power watch thread has told the status.
+  bool SimulateBattery(const ScenarioCommand& command);
   int Quit();
 
   AppState& app_;

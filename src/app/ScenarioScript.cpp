@@ -19,7 +19,7 @@ constexpr VerbShape kVerbs[] = {
     {"wait", ScenarioVerb::Wait, 1},       {"press", ScenarioVerb::Press, 2},   {"move", ScenarioVerb::Move, 2},
     {"release", ScenarioVerb::Release, 2}, {"tap", ScenarioVerb::Tap, 2},       {"post", ScenarioVerb::Post, 3},
     {"command", ScenarioVerb::Command, 1}, {"dump", ScenarioVerb::Dump, 0},     {"quit", ScenarioVerb::Quit, 0},
-    {"stall", ScenarioVerb::Stall, 1},
+    {"stall", ScenarioVerb::Stall, 1},     {"battery", ScenarioVerb::Battery, 2},
 };
 
 std::vector<std::string> Words(std::string_view line) {
@@ -29,11 +29,44 @@ std::vector<std::string> Words(std::string_view line) {
   return words;
 }
 
+struct CallShape {
+  std::string_view word;
+  ScenarioVerb verb;
+};
+
+constexpr CallShape kCallVerbs[] = {{"offer", ScenarioVerb::CallOffer},
+                                    {"dial", ScenarioVerb::CallDial},
+                                    {"connect", ScenarioVerb::CallConnect},
+                                    {"drop", ScenarioVerb::CallDrop}};
+
+// "call offer ID voice|data", "call dial ID", "call connect ID", "call drop ID".
+std::optional<std::string> ParseCall(const std::vector<std::string>& words, ScenarioCommand& command) {
+  const CallShape* shape = nullptr;
+  for (const CallShape& each : kCallVerbs)
+    if (words.size() > 1 && words[1] == each.word) shape = &each;
+  if (shape == nullptr) return "call needs offer, dial, connect or drop";
+  command.verb = shape->verb;
+  const size_t wanted = shape->verb == ScenarioVerb::CallOffer ? 4 : 3;
+  if (words.size() != wanted)
+    return shape->verb == ScenarioVerb::CallOffer ? "call offer needs a call number and voice or data"
+                                                  : "call " + words[1] + " needs a call number";
+  auto id = ParseNumber(words[2]);
+  if (!id || *id < 1 || *id > UINT32_MAX) return "a call number is 1 to 4294967295: " + words[2];
+  command.first = *id;
+  command.second = 1;
+  if (shape->verb == ScenarioVerb::CallOffer) {
+    if (words[3] != "voice" && words[3] != "data") return "a call is voice or data: " + words[3];
+    command.second = words[3] == "voice" ? 1 : 0;
+  }
+  return std::nullopt;
+}
+
 // The verb and its numbers; an error text when the line does not fit.
 std::optional<std::string> ParseLine(const std::vector<std::string>& words, ScenarioCommand& command) {
   const std::string& word = words[0];
   size_t first = 1;
   int numbers = -1;
+  if (word == "call") return ParseCall(words, command);
   if (word == "key") {
     if (words.size() < 2 || (words[1] != "down" && words[1] != "up")) return "key needs down or up";
     command.verb = words[1] == "down" ? ScenarioVerb::KeyDown : ScenarioVerb::KeyUp;
@@ -59,6 +92,9 @@ std::optional<std::string> ParseLine(const std::vector<std::string>& words, Scen
   if ((command.verb == ScenarioVerb::Wait || command.verb == ScenarioVerb::Stall) &&
       (command.first < 0 || command.first > UINT32_MAX))
     return word + " needs a time in milliseconds";
+  if (command.verb == ScenarioVerb::Battery &&
+      (command.first < 0 || command.first > UINT8_MAX || command.second < 0 || command.second > UINT8_MAX))
+    return "battery needs a percentage and a line status, each 0 to 255";
   return std::nullopt;
 }
 

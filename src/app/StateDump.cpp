@@ -64,6 +64,8 @@ std::string StateDumpLine(const AppState& app) {
   // Now Playing: the information overlay shown, the album's songs on the back of the cover.
   add("overlay", app.screen.infoOverlayShown ? 1 : 0);
   add("back", screens.nowPlaying.backShown ? 1 : 0);
+  add("call", app.phone.callActive ? 1 : 0);
+  add("minimized", app.device.Windows().IsWindowMinimized(app.process.mainWindow) ? 1 : 0);
   const PlayQueueState& queue = playback.queue;
   const bool loaded = playback.currentSongPresent && queue.HasCurrent();
   std::u16string current = loaded ? queue.entries[static_cast<size_t>(queue.currentIndex)].path : u"";

@@ -4,6 +4,7 @@
 #include "app/DrawingWorkers.h"
 #include "app/PlaybackSetup.h"
 #include "library/AlbumTable.h"
+#include "device/StatusReading.h"
 #include "playback/NowPlayingPublisher.h"
 
 namespace mivo {
@@ -35,7 +36,10 @@ bool Subsystems::CreateScreenOutput(std::u16string& error) {
 
 void Subsystems::CreateLayoutAndFonts() { SetUpLayoutAndFonts(app_.presentation, app_.device); }
 
-void Subsystems::LoadSkin() { LoadProgramSkin(app_.presentation, app_.device, app_.settings.DebugOn); }
+void Subsystems::LoadSkin() {
+  LoadProgramSkin(app_.presentation, app_.device, app_.settings.DebugOn);
+  ReadSignalStrength(app_.status, app_.device.State());
+}
 
 // The tag reader is made with the player, which needs it first; nothing is left to fail here.
 bool Subsystems::CreateTagReader() { return app_.playback.tagReader != nullptr; }

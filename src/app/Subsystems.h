@@ -1,6 +1,6 @@
 // The one place that connects the subsystems: every host interface of the program, implemented by
 // calling the subsystem that does the work. It owns the play queue. The work that is still to be
-// built (the screens, phone, power, sensors and remote control) is kept together in
+// built (the screens, power, sensors and remote control) is kept together in
 // NotYetBuilt.cpp, each body what the program does until that piece exists.
 //
 // Tests derive from it to watch or replace single calls.
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/ShellHost.h"
+#include "platform/Telephony.h"
 #include "playback/PlayQueue.h"
 #include "ui/Screens.h"
 
@@ -16,7 +17,8 @@ namespace mivo {
 
 struct AppState;
 
-class Subsystems : public ShellHost {
+// It is also the application the telephony service tells about calls (the line callback).
+class Subsystems : public ShellHost, public platform::LineEventSink {
  public:
   explicit Subsystems(AppState& app);
   ~Subsystems() override;
@@ -83,6 +85,10 @@ class Subsystems : public ShellHost {
   void ApplySavedSystemVolume() override;
   void ReadOperator() override;
   void ReadRingerProfile() override;
+  void MinimizePlayer() override;
+  OperatorLogo LoadOperatorLogo(std::u16string_view operatorName) override;
+  void ShowOperator() override;
+  void ShowClockText() override;
   void ApplyOrientation() override;
   void StartShakePolling() override;
   void HookRemoteWindows() override;
@@ -165,6 +171,9 @@ class Subsystems : public ShellHost {
   void RedrawTimes() override;
   void PauseAfterOutputFailure() override;
   void StopAfterFailures() override;
+
+  // --- LineEventSink ---
+  void OnLineEvent(uint32_t device, uint32_t message, uintptr_t param1, uintptr_t param2, uintptr_t param3) override;
 
  protected:
   AppState& app_;

@@ -72,7 +72,8 @@ void OnOneShot(AppState& app, ShellHost& host, uint32_t id) {
       RestartTelephony(app, host);
       break;
     case kTimerResumeAfterCall:
-      host.PauseMusic();
+      // Music the user started meanwhile is not paused by the toggle.
+      if (host.MusicPaused()) host.PauseMusic();
       break;
     case kTimerResumeLastSong:
       host.ResumeLastSong();

@@ -4,13 +4,6 @@
 
 namespace mivo {
 
-namespace {
-
-constexpr uint8_t kOnBattery = 0;
-constexpr uint8_t kCharging = 1;
-
-}  // namespace
-
 void WakeCheck(const PowerState& power, const platform::Clock& clock, DeviceHost& host) {
   const uint32_t onTick = power.displayOnTick.load();
   if (onTick == 0 || power.displayOff.load()) return;

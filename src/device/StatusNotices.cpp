@@ -11,14 +11,6 @@ namespace {
 constexpr uint8_t kMaxSignalBars = 5;
 constexpr int kNetworkTypeBits = 7;
 
-// Status icon codes.
-constexpr uint8_t kIconBluetooth = 4;
-constexpr uint8_t kIconWifi = 5;
-constexpr uint8_t kIconWiredHeadset = 6;
-constexpr uint8_t kIconDataConnection = 7;
-constexpr uint8_t kIconBluetoothAudio = 8;
-constexpr uint8_t kIconBluetoothHandsFree = 9;
-
 void SetIcon(StatusState& status, StatusSlot slot, bool shown, uint8_t icon) {
   status.StatusIcons[slot] = shown ? icon : 0;
 }

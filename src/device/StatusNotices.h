@@ -8,19 +8,20 @@
 #include "common/Settings.h"
 #include "device/DeviceHost.h"
 #include "device/StatusState.h"
+#include "platform/SystemState.h"
 
 namespace mivo {
 
-inline constexpr uint32_t kNoticeSignalStrength = 0x800A;
-inline constexpr uint32_t kNoticeOperator = 0x8013;
-inline constexpr uint32_t kNoticeRingerProfile = 0x801E;
-inline constexpr uint32_t kNoticeBluetooth = 0x801F;
-inline constexpr uint32_t kNoticeWifi = 0x8020;
-inline constexpr uint32_t kNoticeAudioDevice = 0x8027;
-inline constexpr uint32_t kNoticeDataConnections = 0x802C;
-inline constexpr uint32_t kNoticeBluetoothAudio = 0x8034;
-inline constexpr uint32_t kNoticeCellularSystem = 0x8042;
-inline constexpr uint32_t kNoticeHeadset = 0x804F;
+using platform::kNoticeAudioDevice;
+using platform::kNoticeBluetooth;
+using platform::kNoticeBluetoothAudio;
+using platform::kNoticeCellularSystem;
+using platform::kNoticeDataConnections;
+using platform::kNoticeHeadset;
+using platform::kNoticeOperator;
+using platform::kNoticeRingerProfile;
+using platform::kNoticeSignalStrength;
+using platform::kNoticeWifi;
 inline constexpr uint32_t kFirstStatusNotice = kNoticeSignalStrength;
 inline constexpr uint32_t kLastStatusNotice = kNoticeHeadset;
 

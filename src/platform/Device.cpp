@@ -1,12 +1,18 @@
 #include "platform/Device.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/AtomicFile.h"
 #include "platform/GstPlayerControl.h"
+#include "platform/HostPowerSupply.h"
+#include "platform/LiveSystemState.h"
+#include "platform/ModemManagerTelephony.h"
 #include "platform/ScriptedPlayerControl.h"
 #include "platform/SdlWindowOutput.h"
+#include "platform/StoredSystemState.h"
 #include "platform/Text.h"
+#include "platform/TimePicture.h"
 
 namespace mivo::platform {
 
@@ -101,8 +107,35 @@ std::unique_ptr<Device> Device::Create(const DeviceOptions& options, std::string
   }
   device->headless_ = options.headless || !DisplayServerAvailable();
   device->outputs_ = std::make_unique<SystemBackEnds>(device->headless_);
+  device->MakePhoneServices();
   why = DeviceFailure::None;
   return device;
+}
+
+void Device::MakePhoneServices() {
+  if (simulated_) {
+    const DeviceProperties& p = properties_;
+    auto phone = std::make_unique<SimulatedTelephony>(*windows_, static_cast<uint32_t>(std::max(p.phoneLines, 0)));
+    auto power = std::make_unique<SimulatedPowerSupply>(
+        PowerStatus{static_cast<uint8_t>(p.batteryPercent), static_cast<uint8_t>(p.acLineStatus)});
+    simulatedPhone_ = phone.get();
+    simulatedPower_ = power.get();
+    telephony_ = std::move(phone);
+    power_ = std::move(power);
+    state_ = std::make_unique<StoredSystemState>(*registry_);
+    return;
+  }
+  properties_.timePicture = HostTimePicture();
+  systemBus_ = std::make_unique<DBusLink>();
+  telephony_ = std::make_unique<ModemManagerTelephony>(*windows_, *systemBus_);
+  state_ = std::make_unique<LiveSystemState>(*registry_, *systemBus_);
+  power_ = std::make_unique<HostPowerSupply>(*systemBus_);
+}
+
+SimulatorWindow* Device::OpenSimulator() {
+  if (!simulator_ && simulatedPhone_ != nullptr && simulatedPower_ != nullptr)
+    simulator_ = std::make_unique<SimulatorWindow>(*windows_, *simulatedPhone_, *simulatedPower_);
+  return simulator_.get();
 }
 
 PlayerKind Device::DefaultPlayerKind() const { return simulated_ ? PlayerKind::Scripted : PlayerKind::GStreamer; }
@@ -116,6 +149,12 @@ std::unique_ptr<PlayerControl> Device::MakePlayer(PlayerKind kind, DurationSourc
 // Members go in the reverse order of their dependencies: windows and registry before the clock and
 // the diagnostics they report to.
 Device::~Device() {
+  // The phone's services post into the windows and read the registry; the bus goes after them.
+  simulator_.reset();
+  telephony_.reset();
+  state_.reset();
+  power_.reset();
+  systemBus_.reset();
   outputs_.reset();
   windows_.reset();
   registry_.reset();

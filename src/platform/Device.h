@@ -9,13 +9,19 @@
 #include <string>
 
 #include "platform/Clock.h"
+#include "platform/DBusBus.h"
 #include "platform/DeviceFileSystem.h"
 #include "platform/DeviceProperties.h"
 #include "platform/Diagnostics.h"
 #include "platform/OutputBackEnds.h"
 #include "platform/PlayerControl.h"
+#include "platform/PowerSupply.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
+#include "platform/SimulatedTelephony.h"
+#include "platform/SimulatorWindow.h"
+#include "platform/SystemState.h"
+#include "platform/Telephony.h"
 #include "platform/WindowSystem.h"
 
 namespace mivo::platform {
@@ -79,6 +85,18 @@ class Device {
   OutputBackEnds& Outputs() { return *outputs_; }
   // Frames go to memory only (asked for, or no display server to show a window on).
   bool Headless() const { return headless_; }
+  // The phone's lines: the simulated phone, or ModemManager's voice calls on this machine.
+  Telephony& Phone() { return *telephony_; }
+  // The phone's and the hardware's state values and their notices.
+  SystemState& State() { return *state_; }
+  // The battery and the mains.
+  PowerSupply& Power() { return *power_; }
+  // The window through which scenarios and other programs move a simulated device's world (its
+  // calls and battery). Opened by the running program once it knows it is the only one on the
+  // device (it is published for other programs under a fixed name); null until then and on this
+  // machine.
+  SimulatorWindow* OpenSimulator();
+  SimulatorWindow* Simulator() { return simulator_.get(); }
 
   // The scripted player on a simulated device, GStreamer on this machine.
   PlayerKind DefaultPlayerKind() const;
@@ -92,6 +110,7 @@ class Device {
 
  private:
   Device() = default;
+  void MakePhoneServices();
 
   bool simulated_ = false;
   bool headless_ = false;
@@ -106,6 +125,14 @@ class Device {
   std::unique_ptr<OutputBackEnds> outputs_;
   RecordingShell* recordingShell_ = nullptr;
   std::u16string programFolder_;
+  // The system bus of this machine, for the services below; reached at their first use.
+  std::unique_ptr<DBusLink> systemBus_;
+  std::unique_ptr<Telephony> telephony_;
+  std::unique_ptr<SystemState> state_;
+  std::unique_ptr<PowerSupply> power_;
+  std::unique_ptr<SimulatorWindow> simulator_;
+  SimulatedTelephony* simulatedPhone_ = nullptr;
+  SimulatedPowerSupply* simulatedPower_ = nullptr;
 };
 
 }  // namespace mivo::platform

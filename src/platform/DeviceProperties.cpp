@@ -65,6 +65,10 @@ void Apply(DeviceProperties& p, const Diagnostics& diagnostics) {
   if (auto v = p.Value("accelerometer")) p.hasAccelerometer = ParseFlag(*v, p.hasAccelerometer);
   if (auto v = p.Value("display_power_control")) p.hasDisplayPowerControl = ParseFlag(*v, p.hasDisplayPowerControl);
   if (auto v = p.Value("bluetooth_stack")) p.bluetoothStack = text::FromUtf8(*v);
+  number("phone_lines", p.phoneLines);
+  number("battery", p.batteryPercent);
+  number("ac_line", p.acLineStatus);
+  if (auto v = p.Value("time_picture")) p.timePicture = text::FromUtf8(*v);
 }
 
 }  // namespace

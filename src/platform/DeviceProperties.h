@@ -30,6 +30,14 @@ struct DeviceProperties {
   bool hasAccelerometer = false;
   bool hasDisplayPowerControl = true;
   std::u16string bluetoothStack = u"microsoft";  // "microsoft" or "widcomm"
+  // The simulated phone's line devices, and its battery at the start (percent, line status 0 on
+  // battery or 1 on external power; the system's raw bytes).
+  int phoneLines = 1;
+  int batteryPercent = 100;
+  int acLineStatus = 0;
+  // The clock's picture in the device's locale, without seconds and AM/PM marker (h:mm is the
+  // handheld's English one; on this machine it comes from the locale).
+  std::u16string timePicture = u"h:mm";
 
   // Every key of device.ini, also those that no field above holds, for the services that read
   // their own settings.

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "platform/GLibHandles.h"
+
 namespace mivo::platform {
 
 struct GstObjectUnref {
@@ -18,16 +20,6 @@ struct GstMessageUnref {
   void operator()(GstMessage* message) const { gst_message_unref(message); }
 };
 using GstMessagePtr = std::unique_ptr<GstMessage, GstMessageUnref>;
-
-struct GErrorFree {
-  void operator()(GError* error) const { g_error_free(error); }
-};
-using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
-
-struct GFree {
-  void operator()(void* memory) const { g_free(memory); }
-};
-using GCharPtr = std::unique_ptr<gchar, GFree>;
 
 // Takes ownership of a newly made element, whose reference is floating until someone sinks it.
 template <typename T>

@@ -57,6 +57,7 @@ struct PresentationState {
   Skin skin;
   StatusBarState statusBar;
   NowPlayingCoverState nowPlaying;
+  StatusBarPictures statusPictures;
   StatusBarFade statusBarFade{kStatusBarFullLevel, true};
   // The library screens, the bars and the finger.
   ScreensState screens;

@@ -102,7 +102,7 @@ bool Screens::Moving() {
   PresentationState& p = context_.presentation;
   const ScreensState& state = context_.state();
   const ScreenState screen = context_.screen.screen;
-  if (statusBarMoving_ || p.statusBar.externalPower == 1 || state.inertia.Active()) return true;
+  if (statusBarMoving_ || StatusBarCharging(p.statusBar) || state.inertia.Active()) return true;
   if (screen == ScreenState::NowPlaying) return nowPlaying_.Animating();
   if (context_.host.ScreenAnimating(screen)) return true;
   if (!IsListScreen(screen)) return false;

@@ -7,6 +7,7 @@
 #include <array>
 #include <string_view>
 
+#include "device/DeviceHost.h"
 #include "pixels/Display.h"
 #include "ui/Layout.h"
 #include "pixels/Picture.h"
@@ -73,12 +74,6 @@ struct Skin {
 // surfaces stay empty. With debugOn the log tells the start and the song bar's height.
 void LoadSkin(PictureContext& context, const SkinFolder& folder, const Layout& layout, const ProgramFonts& fonts,
               Skin& skin, bool debugOn);
-
-enum class OperatorLogo : uint8_t {
-  kLoaded,      // the logo replaces the operator's name
-  kAbsent,      // no logo: the name is shown, shortened
-  kUnreadable,  // a logo exists but does not load: the whole name is shown
-};
 
 // The operator's logo "operator\<name>.png" in the skin folder. A name that could leave that folder
 // (a path separator, "." or "..") or is empty has no logo.

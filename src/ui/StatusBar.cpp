@@ -15,6 +15,8 @@ constexpr int kItemAlphaLimit = 29;
 constexpr int kBlinkRestart = 3;
 constexpr int kBlinkLast = 44;
 constexpr int kDrawnIconSlots = 4;
+constexpr ColourRef kStatusTextColour = 0x00FFFFFF;  // white
+constexpr ColourRef kStatusTextBackground = 0;      // the bar's dark band
 
 // The icon strip: nine status icons of 14 units, then the battery outline of 20 units.
 constexpr int kStatusIconWidth = 14;
@@ -43,8 +45,8 @@ void DrawText(Display& display, const Surface& text, int x, int y, int alpha) {
   Blit(display, text, x, y, 0, 0, 0, 0, BLIT_KEY, alpha);
 }
 
-void DrawOperator(Display& display, const Skin& skin, const Layout& layout, const StatusBarState& state, int x,
-                  int alpha) {
+void DrawOperator(Display& display, const Skin& skin, const Layout& layout, const StatusBarState& state,
+                  int networkType, int x, int alpha) {
   const Surface* logo = state.operatorLogo && state.operatorLogo->HasPixels() ? state.operatorLogo : nullptr;
   const Surface* text = state.operatorText && state.operatorText->HasPixels() ? state.operatorText : nullptr;
   if (logo) {
@@ -55,10 +57,10 @@ void DrawOperator(Display& display, const Skin& skin, const Layout& layout, cons
     x += text->width();
   }
   const int frameWidth = skin.connectionFrameWidth;
-  if (state.networkType == 0 || state.networkType > kConnectionFrames || frameWidth == 0) return;
+  if (networkType == 0 || networkType > kConnectionFrames || frameWidth == 0) return;
   const Surface& frames = skin.connectionIcons;
   Blit(display, frames, x + layout.Scaled(2), CentredY(layout, frames.height()), frameWidth, 0,
-       (state.networkType - 1) * frameWidth, 0, BLIT_BLEND, alpha);
+       (networkType - 1) * frameWidth, 0, BLIT_BLEND, alpha);
 }
 
 void DrawStripIcon(Display& display, const Skin& skin, const Layout& layout, int index, int x, int alpha) {
@@ -68,25 +70,30 @@ void DrawStripIcon(Display& display, const Skin& skin, const Layout& layout, int
   Blit(display, strip, x, CentredY(layout, strip.height()), icon.width, 0, icon.x, 0, BLIT_BLEND, alpha);
 }
 
-void DrawIcons(Display& display, const Skin& skin, const Layout& layout, const StatusBarState& state, int right,
+void DrawIcons(Display& display, const Skin& skin, const Layout& layout, const StatusState& status, int right,
                int alpha) {
   int x = right;
   for (int slot = kDrawnIconSlots - 1; slot >= 0; --slot) {
-    const StripIcon icon = SystemStripIcon(state.icons[static_cast<size_t>(slot)], layout.shift);
+    const int index = status.StatusIcons[static_cast<size_t>(slot)];
+    const StripIcon icon = SystemStripIcon(index, layout.shift);
     if (icon.width == 0) continue;
     x -= icon.width;
-    DrawStripIcon(display, skin, layout, state.icons[static_cast<size_t>(slot)], x, alpha);
+    DrawStripIcon(display, skin, layout, index, x, alpha);
   }
 }
 
-void DrawBattery(Display& display, const Skin& skin, const Layout& layout, const StatusBarState& state, int x,
+void DrawBattery(Display& display, const Skin& skin, const Layout& layout, const StatusState& status, int x,
                  int level) {
-  if (state.batteryPercent > 100) return;
+  const int percent = status.batteryPercent.load();
+  if (percent > 100) return;
   DrawStripIcon(display, skin, layout, kBatteryOutlineIcon, x - layout.Scaled(kBatteryOutlineInset),
                 std::min(level, kItemAlphaLimit));
-  const int width = layout.Scaled(7) * (state.batteryPercent + 2) / 50;
-  const int alpha = std::min({state.batteryBlink, kOpaque, level});
-  Fill(display, state.batteryBrush, x, layout.Scaled(5), x + width, layout.Scaled(11), alpha);
+  const int width = layout.Scaled(7) * (percent + 2) / 50;
+  const int alpha = std::min({status.batteryBlink.load(), kOpaque, level});
+  const uint32_t rgb = status.batteryColour.load();
+  const Brush brush = MakeBrush(display.MakeColour(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                                                   static_cast<uint8_t>(rgb)));
+  Fill(display, brush, x, layout.Scaled(5), x + width, layout.Scaled(11), alpha);
 }
 
 }  // namespace
@@ -106,18 +113,38 @@ void DrawStatusBar(Display& display, const Skin& skin, const Layout& layout, con
   const StatusBarLayout bar = ComputeStatusBarLayout(layout);
   const int itemAlpha = std::min(level, kItemAlphaLimit);
   Fill(display, skin.black, 0, 0, layout.screenWidth, layout.topBarHeight, std::min(level, kBackgroundAlphaLimit));
-  DrawOperator(display, skin, layout, state, bar.operatorX, itemAlpha);
-  DrawSignal(display, skin, layout, bar.signalX, std::min<int>(state.signalBars, kSignalBars), itemAlpha);
-  DrawBattery(display, skin, layout, state, bar.batteryX, level);
-  DrawIcons(display, skin, layout, state, bar.iconsRight, itemAlpha);
+  if (state.status == nullptr) return;
+  const StatusState& status = *state.status;
+  DrawOperator(display, skin, layout, state, status.networkType, bar.operatorX, itemAlpha);
+  DrawSignal(display, skin, layout, bar.signalX, std::min<int>(status.signalBars, kSignalBars), itemAlpha);
+  DrawBattery(display, skin, layout, status, bar.batteryX, level);
+  DrawIcons(display, skin, layout, status, bar.iconsRight, itemAlpha);
   if (state.clockText && state.clockText->HasPixels()) {
     const Surface& clock = *state.clockText;
     DrawText(display, clock, bar.clockX - clock.width() / 2, CentredY(layout, clock.height()), itemAlpha);
   }
 }
 
+bool RenderStatusBarText(TextDrawing& drawing, const Font& smallFont, std::u16string_view text, Surface& surface) {
+  if (text.empty()) {
+    surface.MarkEmpty();
+    return true;
+  }
+  return RenderTextWithFont(drawing, surface, smallFont, kStatusTextColour, text, DT_SINGLELINE | DT_NOPREFIX, 0, 0, 0,
+                            kStatusTextBackground, false, 0);
+}
+
+bool StatusBarCharging(const StatusBarState& state) {
+  return state.status != nullptr && state.status->externalPower.load() == kCharging;
+}
+
 bool AdvanceStatusBar(StatusBarFade& fade, StatusBarState& state) {
-  if (state.externalPower == 1 && ++state.batteryBlink > kBlinkLast) state.batteryBlink = kBlinkRestart;
+  if (StatusBarCharging(state)) {
+    // A battery update on the power thread may restart the pulse meanwhile: its value then stays.
+    std::atomic<int>& pulse = state.status->batteryBlink;
+    int blink = pulse.load();
+    pulse.compare_exchange_strong(blink, blink + 1 > kBlinkLast ? kBlinkRestart : blink + 1);
+  }
   fade.level = fade.shown ? std::min(fade.level + kStatusBarFadeStep, kStatusBarFullLevel)
                           : std::max(fade.level - kStatusBarFadeStep, 0);
   return fade.shown ? fade.level < kStatusBarFullLevel : fade.level > 0;

@@ -6,28 +6,36 @@
 #include <array>
 #include <cstdint>
 
+#include <string_view>
+
+#include "device/StatusState.h"
 #include "pixels/Display.h"
+#include "pixels/Surface.h"
 #include "ui/Layout.h"
 #include "ui/Skin.h"
-#include "pixels/Surface.h"
+#include "ui/Text.h"
 
 namespace mivo {
 
-// The status values as the state watchers keep them; the bar only draws them.
+// What the bar shows: the status values as the state watchers keep them (icon codes of the slots,
+// signal bars, network type 1..7 as the connection frame after the operator, the battery), and the
+// pictures of the operator and the clock. Without status values only the band is drawn.
 struct StatusBarState {
-  // Icon codes of the status slots (ringer profile, Bluetooth, Wi-Fi, headset, data connection);
-  // 0 shows nothing. The last slot only shortens the operator's name.
-  std::array<uint8_t, 5> icons{};
-  uint8_t signalBars = 0;   // 0..5
-  uint8_t networkType = 0;  // 0 none, 1..7 the connection frame shown after the operator
-  uint8_t batteryPercent = 255;  // above 100 (as before the battery is first read) no gauge is drawn
-  uint8_t externalPower = 0;   // 0 on battery, 1 charging, 2 full on external power
-  Brush batteryBrush;          // the gauge's colour
-  int batteryBlink = 29;       // the gauge's alpha; it pulses while charging
+  StatusState* status = nullptr;  // the bar's frames also move its battery's pulse
   const Surface* operatorLogo = nullptr;  // shown instead of the name when set
   const Surface* operatorText = nullptr;
   const Surface* clockText = nullptr;
 };
+
+// The operator's logo and the texts of operator and clock, made when they change.
+struct StatusBarPictures {
+  Surface operatorLogo;
+  Surface operatorText;
+  Surface clockText;
+};
+
+// Renders a text of the bar (the operator's name, the clock): white in the small font, on black.
+bool RenderStatusBarText(TextDrawing& drawing, const Font& smallFont, std::u16string_view text, Surface& surface);
 
 inline constexpr int kStatusBarFadeStep = 4;
 inline constexpr int kStatusBarFullLevel = 32;
@@ -55,5 +63,7 @@ void DrawStatusBar(Display& display, const Skin& skin, const Layout& layout, con
 // gauge pulses (the alpha climbs by 1 a frame and starts again at 3 after passing 44). True while the
 // fade has not reached its end.
 bool AdvanceStatusBar(StatusBarFade& fade, StatusBarState& state);
+// The battery charges: its gauge pulses, so the bar keeps moving.
+bool StatusBarCharging(const StatusBarState& state);
 
 }  // namespace mivo

@@ -112,12 +112,20 @@ TEST_F(Timers, IdleResetKeepsTheDeviceAwakeOnlyWhilePlaying) {
 }
 
 TEST_F(Timers, OneShotTimersActOnce) {
+  app.playback.paused = true;  // as a call left it: the resume after the call plays again
   for (uint32_t id : {kTimerResumeAfterCall, kTimerResumeLastSong, kTimerOrientation, kTimerHookRemoteWindows,
                       kTimerStartShakePolling, kTimerApplySystemVolume})
     windows.SetTimer(main, id, 10);
   Run(1000);
   EXPECT_EQ(calls, (std::vector<std::string>{"PauseMusic", "ResumeLastSong", "ApplyOrientation 255", "HookRemoteWindows",
                                              "StartShakePolling", "ApplySavedSystemVolume"}));
+}
+
+TEST_F(Timers, ResumeAfterACallLeavesMusicAloneThatPlaysAlready) {
+  app.playback.paused = false;  // the user started it during the call
+  windows.SetTimer(main, kTimerResumeAfterCall, 2500);
+  Run(2500);
+  EXPECT_EQ(calls, std::vector<std::string>{});
 }
 
 TEST_F(Timers, AlbumFlowOpensInTwoStepsAndWakesTheAlbumArtWorker) {

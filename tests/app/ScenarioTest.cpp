@@ -30,9 +30,32 @@ TEST(ScenarioScript, ReadsEveryCommandWithDecimalAndHexNumbers) {
   EXPECT_EQ(parsed.commands[11].first, 20);
 }
 
+TEST(ScenarioScript, ReadsTheCallsAndTheBatteryOfASimulatedDevice) {
+  ScenarioParseResult parsed = ParseScenario(
+      "call offer 7 voice\ncall offer 0x8 data\ncall dial 9\ncall connect 7\ncall drop 4294967295\nbattery 15 1\n");
+  ASSERT_EQ(parsed.error, "");
+  using V = ScenarioVerb;
+  struct Expected {
+    V verb;
+    int64_t first;
+    int64_t second;
+  };
+  const Expected expected[] = {{V::CallOffer, 7, 1},   {V::CallOffer, 8, 0},          {V::CallDial, 9, 1},
+                               {V::CallConnect, 7, 1}, {V::CallDrop, 4294967295, 1}, {V::Battery, 15, 1}};
+  ASSERT_EQ(parsed.commands.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(parsed.commands[i].verb, expected[i].verb) << i;
+    EXPECT_EQ(parsed.commands[i].first, expected[i].first) << i;
+    EXPECT_EQ(parsed.commands[i].second, expected[i].second) << i;
+  }
+}
+
 TEST(ScenarioScript, NamesTheLineThatCannotBeRead) {
   for (const char* text : {"dump\njump 3\n", "dump\nwait\n", "dump\nwait -5\n", "dump\ntap 1 x\n", "dump\nkey left 3\n",
-                           "dump\nshot\n", "dump\nstall -1\n", "dump\nwait 0x8000000000000000\n"}) {
+                           "dump\nshot\n", "dump\nstall -1\n", "dump\nwait 0x8000000000000000\n",
+                           "dump\ncall ring 3\n", "dump\ncall offer 3\n", "dump\ncall offer 3 fax\n",
+                           "dump\ncall drop 0\n", "dump\ncall drop 4294967296\n", "dump\ncall dial\n",
+                           "dump\nbattery 15\n", "dump\nbattery 256 0\n", "dump\nbattery 50 -1\n"}) {
     ScenarioParseResult parsed = ParseScenario(text);
     EXPECT_TRUE(parsed.commands.empty()) << text;
     EXPECT_TRUE(parsed.error.starts_with("line 2: ")) << text << parsed.error;
@@ -105,7 +128,7 @@ TEST_F(ScenarioRun, RoutesInputToTheWindowAndMovesTheManualClock) {
   // One dump: the program ended at quit.
   EXPECT_EQ(printed,
             "screen=1 queue_count=0 queue_index=0 paused=1 position=0 duration=0 volume=80 shuffle=0 repeat=0 songs=0 "
-            "albums=0 sub=0 rows=0 offset=0 panel=0 current=\n");
+            "albums=0 sub=0 rows=0 offset=0 panel=0 overlay=0 back=0 call=0 minimized=0 current=\n");
 }
 
 TEST_F(ScenarioRun, AScenarioWithoutQuitClosesTheProgramAtItsEnd) {

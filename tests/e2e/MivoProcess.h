@@ -80,9 +80,14 @@ class MivoDevice {
   int Post(uint32_t message, const std::string& wParam = "0", const std::string& lParam = "0") const {
     return RunPost(std::to_string(message), wParam, lParam).exitCode;
   }
+  // Posts to the device's window of that class and title.
+  int PostTo(const std::string& window, uint32_t message, uint64_t wParam, int64_t lParam) const {
+    return RunPost(std::to_string(message), std::to_string(wParam), std::to_string(lParam), window).exitCode;
+  }
   // The same with the numbers as written, and what it printed.
-  ProcessResult RunPost(const std::string& message, const std::string& wParam, const std::string& lParam) const {
-    pid_t pid = Spawn({MIVO_BINARY_DIR "/mivo", "--device", Device().string(), "--post", "Mivo", "Mivo", message,
+  ProcessResult RunPost(const std::string& message, const std::string& wParam, const std::string& lParam,
+                        const std::string& window = "Mivo") const {
+    pid_t pid = Spawn({MIVO_BINARY_DIR "/mivo", "--device", Device().string(), "--post", window, window, message,
                        wParam, lParam},
                       "post-out", "post-err");
     ProcessResult result;

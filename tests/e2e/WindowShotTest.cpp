@@ -121,11 +121,20 @@ int LargestDifference(const DecodedPng& screen, const WindowPlace& window, const
   return largest;
 }
 
+// The status-bar clock shows the time of day, which the manual clock of a scenario and the real
+// clock of the window do not share: both devices get a clock picture that is only text.
+void ShowTheSameClock(const MivoDevice& device) {
+  WriteFile(device.Hive("HKEY_CURRENT_USER.reg"),
+            "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Korvel\\Lumo]\n"
+            "\"TimeFormat\"=\"'12:34'\"\n");
+}
+
 TEST(WindowShotTest, WindowShowsWhatTheHeadlessShotHolds) {
   for (const char* tool : {"Xvfb", "xwininfo", "import"}) {
     if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
   }
   MivoDevice headless;
+  ShowTheSameClock(headless);
   WriteFile(headless.dir / "script.txt", "wait 500\nshot " + (headless.dir / "shot.png").string() + "\nquit\n");
   const ProcessResult shotRun = headless.Run({"--headless", "--script", (headless.dir / "script.txt").string()});
   ASSERT_EQ(shotRun.exitCode, 0) << shotRun.err;
@@ -141,6 +150,7 @@ TEST(WindowShotTest, WindowShowsWhatTheHeadlessShotHolds) {
   ASSERT_TRUE(display.running());
   ::setenv("DISPLAY", display.name().c_str(), 1);
   MivoDevice windowed;
+  ShowTheSameClock(windowed);
   const pid_t program = windowed.StartRunning("out", "err");
   ASSERT_GT(program, 0);
   WindowPlace window;

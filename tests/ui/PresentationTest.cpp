@@ -26,6 +26,7 @@ class PresentationTest : public testing::Test {
   // Start-up's order: upright, output, layout and fonts, skin; then the first frame.
   void StartUp(PresentationState& presentation, platform::Device& device, int displayMode) {
     presentation.installedSkin = std::filesystem::path(MIVO_SOURCE_DIR) / "gfx";
+    presentation.statusBar.status = &status_;
     ScreenOutput& screen = ScreenOutputOf(presentation, device);
     ASSERT_TRUE(screen.SetOrientation(kRotation0));
     std::u16string error;
@@ -36,6 +37,7 @@ class PresentationTest : public testing::Test {
   }
 
   test::TempDir dir_;
+  StatusState status_;
 };
 
 TEST_F(PresentationTest, HeadlessStartShowsTheStatusBarOverAnEmptyScreen) {

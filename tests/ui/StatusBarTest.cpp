@@ -14,7 +14,8 @@ class StatusBarTest : public testing::Test {
   StatusBarTest() : display_(test::MakeDisplay(kWidth, 320)), layout_(ComputeLayout(0, kWidth, 320, false)) {
     skin_.black = MakeBrush(0);
     skin_.lightGrey = MakeBrush(kRgb565.MakeColour(230, 230, 230));
-    state_.batteryPercent = 101;  // no gauge unless a test wants one
+    status_.batteryPercent = 101;  // no gauge unless a test wants one
+    state_.status = &status_;
   }
 
   uint16_t At(int x, int y) { return display_.LogicalPixel(x, y); }
@@ -24,11 +25,12 @@ class StatusBarTest : public testing::Test {
   Display display_;
   Layout layout_;
   Skin skin_;
+  StatusState status_;
   StatusBarState state_;
 };
 
 TEST_F(StatusBarTest, SignalZeroDrawsFiveStubs) {
-  state_.signalBars = 0;
+  status_.signalBars = 0;
   Draw(32);
   for (int i = 0; i < 5; ++i) {
     const int x = 1 + i * 4;
@@ -41,7 +43,7 @@ TEST_F(StatusBarTest, SignalZeroDrawsFiveStubs) {
 }
 
 TEST_F(StatusBarTest, SignalBarsGrowToTheRight) {
-  state_.signalBars = 3;
+  status_.signalBars = 3;
   Draw(32);
   const int tops[] = {10, 8, 6, 11, 11};
   for (int i = 0; i < 5; ++i) {
@@ -54,7 +56,7 @@ TEST_F(StatusBarTest, SignalBarsGrowToTheRight) {
 
 TEST_F(StatusBarTest, FadeLevelSetsTheAlphas) {
   std::fill(display_.backBuffer().begin(), display_.backBuffer().end(), 0xFFFF);
-  state_.signalBars = 5;
+  status_.signalBars = 5;
   Draw(12);
   const uint16_t dimmed = kRgb565.Blend(0, 0xFFFF, 12);  // the band darkens what lies under it
   EXPECT_EQ(At(100, 0), dimmed);
@@ -75,7 +77,7 @@ TEST_F(StatusBarTest, FadeLevelSetsTheAlphas) {
 
 TEST_F(StatusBarTest, BatteryGaugeGrowsWithTheCharge) {
   const uint16_t red = kRgb565.MakeColour(230, 0, 0);
-  state_.batteryBrush = MakeBrush(red);
+  status_.batteryColour = kGaugeRed;
   const int x = kWidth - 18;
   struct Case {
     int percent;
@@ -83,8 +85,8 @@ TEST_F(StatusBarTest, BatteryGaugeGrowsWithTheCharge) {
   };
   for (const Case& c : {Case{100, 14}, Case{50, 7}, Case{15, 2}, Case{0, 0}, Case{101, 0}}) {
     display_.Clear(0);
-    state_.batteryPercent = static_cast<uint8_t>(c.percent);
-    state_.batteryBlink = 29;
+    status_.batteryPercent = static_cast<uint8_t>(c.percent);
+    status_.batteryBlink = 29;
     Draw(32);
     for (int dx = 0; dx < 16; ++dx) {
       EXPECT_EQ(At(x + dx, 8), dx < c.width ? kRgb565.Blend(red, 0, 29) : 0) << c.percent << " at " << dx;
@@ -109,7 +111,7 @@ TEST_F(StatusBarTest, IconsAreRightAlignedFromTheirEdge) {
     }
   }
   skin_.systemIcons = test::MakeSurface(stripWidth, 16, pixels);
-  state_.icons = {2, 0, 5, 6, 7};  // slot 1 off; slot 4 (data) is never drawn
+  status_.StatusIcons = {2, 0, 5, 6, 7};  // slot 1 off; slot 4 (data) is never drawn
   Draw(32);
   const int right = kWidth - 21;
   const auto iconAt = [&](int x) { return kRgb565.Blend(static_cast<uint16_t>(0x100 + x), 0, 29); };
@@ -151,28 +153,30 @@ TEST_F(StatusBarTest, OperatorLogoWinsOverTheNameAndTheClockIsCentred) {
 
 TEST(StatusBarFadeTest, FadesInAndOutByFourAndPulsesWhileCharging) {
   StatusBarFade fade;
-  StatusBarState state;
+  StatusState status;
+  StatusBarState bar;
+  bar.status = &status;
   int frames = 0;
-  while (AdvanceStatusBar(fade, state)) ++frames;
+  while (AdvanceStatusBar(fade, bar)) ++frames;
   EXPECT_EQ(fade.level, 32);
   EXPECT_EQ(frames, 7);
   fade.shown = false;
-  EXPECT_TRUE(AdvanceStatusBar(fade, state));
+  EXPECT_TRUE(AdvanceStatusBar(fade, bar));
   EXPECT_EQ(fade.level, 28);
-  while (AdvanceStatusBar(fade, state)) {
+  while (AdvanceStatusBar(fade, bar)) {
   }
   EXPECT_EQ(fade.level, 0);
-  EXPECT_EQ(state.batteryBlink, 29);  // on battery the gauge stays still
+  EXPECT_EQ(status.batteryBlink, 29);  // on battery the gauge stays still
 
-  state.externalPower = 1;
-  state.batteryBlink = 43;
-  AdvanceStatusBar(fade, state);
-  EXPECT_EQ(state.batteryBlink, 44);
-  AdvanceStatusBar(fade, state);
-  EXPECT_EQ(state.batteryBlink, 3);
-  state.externalPower = 2;  // full: no more pulsing
-  AdvanceStatusBar(fade, state);
-  EXPECT_EQ(state.batteryBlink, 3);
+  status.externalPower = 1;
+  status.batteryBlink = 43;
+  AdvanceStatusBar(fade, bar);
+  EXPECT_EQ(status.batteryBlink, 44);
+  AdvanceStatusBar(fade, bar);
+  EXPECT_EQ(status.batteryBlink, 3);
+  status.externalPower = 2;  // full: no more pulsing
+  AdvanceStatusBar(fade, bar);
+  EXPECT_EQ(status.batteryBlink, 3);
 }
 
 }  // namespace
