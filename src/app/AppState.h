@@ -17,6 +17,7 @@
 #include "library/LibraryState.h"
 #include "platform/Device.h"
 #include "playback/PlaybackState.h"
+#include "playback/RemoteControl.h"
 #include "ui/Presentation.h"
 
 namespace mivo {
@@ -57,6 +58,7 @@ struct AppState {
   PowerState power;
   SensorState sensors;
   PresentationState presentation;
+  RemoteControlState remote;
   // Last, so that its threads are joined before anything they look at goes away.
   WorkerThreads workers;
 };

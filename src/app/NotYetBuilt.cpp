@@ -1,6 +1,6 @@
 // The parts of the program that are still to be built, in one place: the library screens and Now
 // Playing, the album flow and the panels; the phone's calls and status watchers; power and the
-// backlight; the sensors; the system volume; the remote-control plug-ins. Each body here is what the
+// backlight; the sensors; the system volume. Each body here is what the
 // program does until its piece exists (mostly nothing); the work that builds a piece replaces its
 // bodies with calls into the new subsystem and removes them from this file.
 #include "app/AppState.h"
@@ -41,13 +41,6 @@ void Subsystems::StartSensors() {}
 void Subsystems::StopSensors(bool) {}
 void Subsystems::ApplyOrientation() {}
 void Subsystems::StartShakePolling() {}
-
-// ---- Remote-control plug-ins ----
-
-void Subsystems::StartRemoteControl() {}
-void Subsystems::RestoreRemoteWindows() {}
-void Subsystems::ReleaseRemotePlugins() {}
-void Subsystems::HookRemoteWindows() {}
 
 // ---- Screens: Now Playing, the album flow, About and the pop-up panels ----
 

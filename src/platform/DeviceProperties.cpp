@@ -53,6 +53,7 @@ void Apply(DeviceProperties& p, const Diagnostics& diagnostics) {
   if (auto v = p.Value("accelerometer")) p.hasAccelerometer = ParseFlag(*v, p.hasAccelerometer);
   if (auto v = p.Value("display_power_control")) p.hasDisplayPowerControl = ParseFlag(*v, p.hasDisplayPowerControl);
   if (auto v = p.Value("bluetooth_stack")) p.bluetoothStack = text::FromUtf8(*v);
+  if (auto v = p.Value("desktop")) p.desktop = ParseFlag(*v, p.desktop);
 }
 
 }  // namespace

@@ -24,6 +24,9 @@ struct DeviceProperties {
   bool hasAccelerometer = false;
   bool hasDisplayPowerControl = true;
   std::u16string bluetoothStack = u"microsoft";  // "microsoft" or "widcomm"
+  // A desktop computer rather than a handheld: its audio device is always there and its remote
+  // controls (media keys, MPRIS) always reach the player. True on this machine.
+  bool desktop = false;
 
   // Every key of device.ini, also those that no field above holds, for the services that read
   // their own settings.

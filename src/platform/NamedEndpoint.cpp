@@ -7,7 +7,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -179,7 +182,40 @@ bool EndpointFolder::IsAlive(const EndpointName& name) const {
 }
 
 SendResult EndpointFolder::Send(const EndpointName& name, const EndpointDatagram& datagram) const {
-  std::string path = SocketPath(name);
+  return SendDatagram(SocketPath(name), datagram);
+}
+
+std::string EndpointFolder::MoveAside(const EndpointName& name, int& error) const {
+  std::string current = SocketPath(name);
+  struct stat status {};
+  if (::lstat(current.c_str(), &status) != 0 || !S_ISSOCK(status.st_mode)) {
+    error = ENOENT;
+    return {};
+  }
+  // Short, so that the path still fits a socket address, and unique by the socket's own inode;
+  // '%' followed by a lower-case letter is no escape that EndpointFileName writes, so List()
+  // never reports the moved file as a window.
+  std::string moved =
+      (path_ / ("%aside-" + std::to_string(::getpid()) + "-" + std::to_string(status.st_ino))).string();
+  sockaddr_un address;
+  socklen_t length;
+  if (!MakeAddress(moved, address, length)) {
+    error = ENAMETOOLONG;
+    return {};
+  }
+  if (::renameat2(AT_FDCWD, current.c_str(), AT_FDCWD, moved.c_str(), RENAME_NOREPLACE) != 0) {
+    error = errno;
+    return {};
+  }
+  return moved;
+}
+
+bool EndpointFolder::MoveBack(const std::string& movedPath, const EndpointName& name) const {
+  std::string current = SocketPath(name);
+  return ::renameat2(AT_FDCWD, movedPath.c_str(), AT_FDCWD, current.c_str(), RENAME_NOREPLACE) == 0;
+}
+
+SendResult SendDatagram(const std::string& path, const EndpointDatagram& datagram) {
   sockaddr_un address;
   socklen_t length;
   if (!MakeAddress(path, address, length)) return SendResult::Absent;
@@ -231,8 +267,12 @@ std::unique_ptr<NamedEndpoint> NamedEndpoint::Open(const EndpointFolder& folder,
     problem = "cannot publish endpoint " + path + ": " + std::strerror(errno);
     return nullptr;
   }
+  struct stat status {};
+  ::lstat(path.c_str(), &status);
   auto endpoint = std::make_unique<NamedEndpoint>(OpenToken{}, std::move(path), std::move(socket), std::move(stop),
                                                   std::move(receiver));
+  endpoint->fileDevice_ = status.st_dev;
+  endpoint->fileInode_ = status.st_ino;
   auto thread = Thread::Start([raw = endpoint.get()] { raw->ReceiveUntilStopped(); }, ThreadPriority::Default);
   if (!thread) {
     problem = "cannot start the endpoint's receiving thread";
@@ -251,7 +291,9 @@ NamedEndpoint::~NamedEndpoint() {
   uint64_t one = 1;
   [[maybe_unused]] ssize_t written = ::write(stop_.get(), &one, sizeof(one));
   thread_.Join();
-  ::unlink(socketPath_.c_str());
+  struct stat status {};
+  if (::lstat(socketPath_.c_str(), &status) == 0 && status.st_dev == fileDevice_ && status.st_ino == fileInode_)
+    ::unlink(socketPath_.c_str());
 }
 
 void NamedEndpoint::ReceiveUntilStopped() {
