@@ -3,6 +3,7 @@
 // the controls that the core it was given hands out.
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <string>
 #include <vector>
 
