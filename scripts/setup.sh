@@ -19,6 +19,8 @@ run_packages=(
   libspng-dev libturbojpeg0-dev
   libpango1.0-dev libcairo2-dev fontconfig fonts-dejavu-core fonts-wine fonts-wqy-microhei
   libegl-dev libgles-dev libegl1 libgles1 libgl1-mesa-dri libegl-mesa0
+  # the MPRIS plug-in talks D-Bus through GIO
+  libglib2.0-dev
 )
 
 test_packages=(
@@ -31,6 +33,8 @@ test_packages=(
   desktop-file-utils appstream man-db
   # the encoders that make the FLAC, Ogg Vorbis and Opus tag fixtures (tools/make_flac_ogg_fixtures.sh)
   flac vorbis-tools opus-tools ffmpeg sox
+  # the MPRIS plug-in's end-to-end test: a private session bus, playerctl, busctl
+  dbus-daemon playerctl systemd
 )
 
 case "$purpose" in

@@ -74,6 +74,15 @@ ScenarioParseResult ParseScenario(std::string_view text) {
     if (words.empty() || words[0].starts_with('#')) continue;
     ScenarioCommand command;
     command.lineNumber = lineNumber;
+    if (words[0] == "run") {
+      // The rest of the line as it stands, for the shell.
+      std::string_view rest = line.substr(line.find("run") + 3);
+      command.verb = ScenarioVerb::Run;
+      command.file = std::string(rest.substr(rest.find_first_not_of(" \t")));
+      if (words.size() < 2) return ScenarioParseResult{{}, "line " + std::to_string(lineNumber) + ": run needs a command"};
+      result.commands.push_back(std::move(command));
+      continue;
+    }
     if (auto error = ParseLine(words, command)) {
       return ScenarioParseResult{{}, "line " + std::to_string(lineNumber) + ": " + *error};
     }

@@ -1,6 +1,6 @@
 // A scenario: one command a line, run against the program by `--script FILE`.
 //   wait MS | press X Y | move X Y | release X Y | tap X Y | key down VK | key up VK |
-//   post MSG WPARAM LPARAM | command ID | shot FILE.png | dump | quit
+//   post MSG WPARAM LPARAM | command ID | shot FILE.png | dump | quit | run SHELL-COMMAND
 // Numbers are decimal or 0x hexadecimal. Blank lines and lines starting with '#' are skipped.
 #pragma once
 
@@ -11,14 +11,14 @@
 
 namespace mivo {
 
-enum class ScenarioVerb { Wait, Press, Move, Release, Tap, KeyDown, KeyUp, Post, Command, Shot, Dump, Quit };
+enum class ScenarioVerb { Wait, Press, Move, Release, Tap, KeyDown, KeyUp, Post, Command, Shot, Dump, Quit, Run };
 
 struct ScenarioCommand {
   ScenarioVerb verb = ScenarioVerb::Dump;
   int64_t first = 0;
   int64_t second = 0;
   int64_t third = 0;
-  std::string file;  // shot
+  std::string file;  // shot; run: the shell command
   int lineNumber = 0;
 };
 
