@@ -106,10 +106,14 @@ TEST_F(RemoteControlTest, AnEarlierBroadcomWindowMakesRoomForTheNewOne) {
   EXPECT_EQ(device->Time().TickCount() - before, 100u);
   EXPECT_EQ(oldSeen.back(), platform::WM_DESTROY);
   EXPECT_EQ(windows.FindWindow(kBroadcomWindowClass, kBroadcomWindowTitle), broadcom.Handle());
+}
+
+TEST_F(RemoteControlTest, GivingTheBroadcomWindowUpAtShutdownDoesNotEndTheProgramAgain) {
   {
-    BroadcomWindow released;  // giving its window up at shutdown does not end the program
+    BroadcomWindow released;
     ASSERT_TRUE(released.Create(windows, device->Time()));
   }
+  EXPECT_EQ(windows.FindWindow(kBroadcomWindowClass, kBroadcomWindowTitle), 0u);
   EXPECT_TRUE(windows.RunPending());
 }
 
