@@ -27,8 +27,10 @@ build-asan: setup
 test: build-asan
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
+# The installing user gets the MPRIS plug-in registered; other users run `mivo -RegServer` once.
 install: build
 	cmake --install build --prefix $(PREFIX)
+	$(PREFIX)/bin/mivo -RegServer
 
 bench: setup
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIVO_TESTS=OFF -DMIVO_BENCH=ON >/dev/null
