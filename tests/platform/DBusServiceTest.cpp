@@ -60,8 +60,17 @@ class PrivateBus : public testing::Test {
     char nofork[] = "--nofork";
     char* argv[] = {program, session, nofork, listen.data(), nullptr};
     ASSERT_EQ(posix_spawn(&daemon, program, nullptr, nullptr, argv, environ), 0);
-    for (int i = 0; i < 400 && !std::filesystem::exists(socket); ++i) std::this_thread::sleep_for(10ms);
-    ASSERT_TRUE(std::filesystem::exists(socket));
+    // The socket file comes with bind, before the daemon listens: ready once a client gets in.
+    bool ready = false;
+    for (int i = 0; i < 400 && !ready; ++i) {
+      if (GDBusConnection* probe = Client()) {
+        g_object_unref(probe);
+        ready = true;
+      } else {
+        std::this_thread::sleep_for(10ms);
+      }
+    }
+    ASSERT_TRUE(ready);
     setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
   }
   void TearDown() override {
