@@ -34,8 +34,10 @@ test-threads: setup
 	cmake --build build-tsan -j $(JOBS) --target threaded_tests
 	cd build-tsan && ctest --output-on-failure -j $(JOBS) -L threads
 
+# The installing user gets the MPRIS plug-in registered; other users run `mivo -RegServer` once.
 install: build
 	cmake --install build --prefix $(PREFIX)
+	$(PREFIX)/bin/mivo -RegServer
 
 bench: setup
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIVO_TESTS=OFF -DMIVO_BENCH=ON >/dev/null

@@ -12,7 +12,7 @@ function(run what)
 endfunction()
 
 run("cmake --install" ${CMAKE_COMMAND} --install ${BINARY_DIR} --prefix ${PREFIX})
-foreach(file bin/mivo share/mivo/gfx/pmusic.png share/applications/mivo.desktop
+foreach(file bin/mivo lib/mivo/mivo-mpris.so share/mivo/gfx/pmusic.png share/applications/mivo.desktop
         share/metainfo/org.mivo.Mivo.metainfo.xml share/icons/hicolor/scalable/apps/mivo.svg
         share/icons/hicolor/48x48/apps/mivo.png share/icons/hicolor/128x128/apps/mivo.png share/man/man1/mivo.1)
   if(NOT EXISTS ${PREFIX}/${file})

@@ -24,4 +24,6 @@ if [ -z "$music" ]; then
     echo "run: no music in your music folder; playing the demo library ($music)"
   fi
 fi
+# The install step of the build tree: the player's own plug-in (MPRIS) registered for this user.
+./build/mivo -RegServer || echo "run: could not register the MPRIS plug-in"
 exec ./build/mivo "$@" "$music"

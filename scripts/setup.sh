@@ -19,6 +19,7 @@ run_packages=(
   libspng-dev libturbojpeg0-dev
   libpango1.0-dev libcairo2-dev fontconfig fonts-dejavu-core fonts-wine fonts-wqy-microhei
   libegl-dev libgles-dev libegl1 libgles1 libgl1-mesa-dri libegl-mesa0
+  # D-Bus through GIO (the system services, the MPRIS plug-in); the sound server through libpulse
   libglib2.0-dev libpulse-dev
 )
 
@@ -36,6 +37,8 @@ test_packages=(
   pulseaudio-utils
   # private D-Bus buses with mock system services (ModemManager, BlueZ, NetworkManager, UPower)
   dbus python3-dbusmock
+  # the MPRIS plug-in's end-to-end test: a private session bus, playerctl, busctl
+  dbus-daemon playerctl systemd
 )
 
 # A private PulseAudio server for the sound-output tests (they are skipped without it). Not beside

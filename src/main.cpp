@@ -8,6 +8,7 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/Registration.h"
 #include "platform/DebugLog.h"
 #include "common/Product.h"
 #include "app/ScenarioScript.h"
@@ -69,6 +70,19 @@ std::u16string ServerPath(platform::Device& device) {
   return path ? *path : u"mivo";
 }
 
+// The MPRIS plug-in's library: beside the program (the build tree), else where an installation
+// puts it; empty when there is none.
+std::u16string MprisPluginLibrary() {
+  std::error_code ignored;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ignored);
+  for (const std::filesystem::path& candidate :
+       {program.parent_path() / kMprisPluginFile, program.parent_path() / ".." / "lib" / "mivo" / kMprisPluginFile}) {
+    if (std::filesystem::exists(candidate, ignored))
+      return FromUtf8(std::filesystem::weakly_canonical(candidate, ignored).string());
+  }
+  return {};
+}
+
 // The log lives from before the program's first step until after its last; "quit" closes it.
 class LogSession {
  public:
@@ -111,6 +125,7 @@ int RunPlayer(const CommandLine& line) {
   }
   LogSession log(*device);
   application.serverPath = ServerPath(*device);
+  if (line.registration == RegistrationSwitch::Register) application.pluginLibrary = MprisPluginLibrary();
   if (line.musicFolder) application.musicFolder = MusicFolderOnDevice(*device, *line.musicFolder);
   return RunApplication(*device, application);
 }

@@ -18,6 +18,7 @@
 #include "library/LibraryState.h"
 #include "platform/Device.h"
 #include "playback/PlaybackState.h"
+#include "playback/RemoteControl.h"
 #include "ui/Presentation.h"
 
 namespace mivo {
@@ -60,6 +61,7 @@ struct AppState {
   PowerState power;
   SensorState sensors;
   PresentationState presentation;
+  RemoteControlState remote;
   // Last, so that its threads are joined before anything they look at goes away.
   WorkerThreads workers;
 };

@@ -18,10 +18,17 @@ namespace mivo {
 
 namespace {
 
+// The plug-in is registered when its library was found, and unregistered in any case.
 int RunRegistration(platform::Device& device, const ApplicationOptions& options) {
-  long result = options.registration == RegistrationSwitch::Register
-                    ? RegisterServer(device.Reg(), options.serverPath)
-                    : UnregisterServer(device.Reg());
+  platform::Registry& registry = device.Reg();
+  long result;
+  if (options.registration == RegistrationSwitch::Register) {
+    result = RegisterServer(registry, options.serverPath);
+    if (result == 0 && !options.pluginLibrary.empty()) result = RegisterMprisPlugin(registry, options.pluginLibrary);
+  } else {
+    result = UnregisterServer(registry);
+    if (result == 0) result = UnregisterMprisPlugin(registry);
+  }
   return static_cast<int>(result);
 }
 

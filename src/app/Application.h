@@ -24,6 +24,7 @@ inline constexpr int kExitStartFailed = 1;
 struct ApplicationOptions {
   RegistrationSwitch registration = RegistrationSwitch::None;
   std::u16string serverPath;        // the program file, for the registration
+  std::u16string pluginLibrary;     // the MPRIS plug-in's library (host path), for the registration
   std::u16string musicFolder;       // device path given on the command line; empty: the settings'
   std::optional<platform::PlayerKind> playerKind;  // --engine; empty: the device's default
   std::optional<std::vector<ScenarioCommand>> scenario;  // run this instead of the plain loop

@@ -8,6 +8,7 @@
 #include "device/PlayerVolume.h"
 #include "app/PlayerWindow.h"
 #include "app/Timers.h"
+#include "playback/TransportCommands.h"
 
 namespace mivo {
 
@@ -58,7 +59,10 @@ void OnPlayingScreenKeyUp(ShellHost& host, uint32_t key, bool seekFinished) {
 void OnKeyDown(AppState& app, ShellHost& host, uint32_t virtualKey) {
   const uint32_t key = MappedKey(app, virtualKey);
   RestartDisplayOffTimers(app);
-  if (IsVolumeUpKey(key)) {
+  // A desktop keyboard's media keys take the remote controls' path.
+  if (auto command = MediaKeyCommand(key)) {
+    app.device.Windows().PostMessage(app.process.mainWindow, platform::WM_COMMAND, *command, 0);
+  } else if (IsVolumeUpKey(key)) {
     StepMusicVolume(app.settings, host, kVolumeKeyUpStep);
   } else if (IsVolumeDownKey(key)) {
     StepMusicVolume(app.settings, host, kVolumeKeyDownStep);

@@ -1,7 +1,7 @@
 // The parts of the program that are still to be built, in one place: the album flow and the panels;
-// power and the backlight; the sensors; the system volume; the remote-control plug-ins. Each body
-// here is what the program does until its piece exists (mostly nothing); the work that builds a
-// piece replaces its bodies with calls into the new subsystem and removes them from this file.
+// power and the backlight; the sensors; the system volume. Each body here is what the program does
+// until its piece exists (mostly nothing); the work that builds a piece replaces its bodies with
+// calls into the new subsystem and removes them from this file.
 #include "app/AppState.h"
 #include "app/Subsystems.h"
 #include "device/BatteryStatus.h"
@@ -32,13 +32,6 @@ void Subsystems::StartSensors() {}
 void Subsystems::StopSensors(bool) {}
 void Subsystems::ApplyOrientation() {}
 void Subsystems::StartShakePolling() {}
-
-// ---- Remote-control plug-ins ----
-
-void Subsystems::StartRemoteControl() {}
-void Subsystems::RestoreRemoteWindows() {}
-void Subsystems::ReleaseRemotePlugins() {}
-void Subsystems::HookRemoteWindows() {}
 
 // ---- Screens: the album flow, About and the pop-up panels ----
 

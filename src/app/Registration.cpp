@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "platform/Format.h"
+#include "playback/PluginHost.h"
 
 namespace mivo {
 
@@ -39,6 +40,22 @@ long RegisterServer(platform::Registry& registry, std::u16string_view serverPath
   for (const auto& [path, text] : entries)
     if (long error = SetDefault(registry, path, text)) return error;
   return registry.Flush(RegistryRoot::ClassesRoot);
+}
+
+long RegisterMprisPlugin(platform::Registry& registry, std::u16string_view libraryPath) {
+  std::u16string path = platform::FormatString(520, u"%s\\%s", kPluginsKey, kMprisPluginId);
+  platform::RegistryKey key = registry.CreateKey(RegistryRoot::LocalMachine, path);
+  if (!key) return key.Error();
+  if (long error = key.SetString(u"FriendlyName", kMprisPluginName)) return error;
+  if (long error = key.SetString(kPluginLibraryValue, libraryPath)) return error;
+  return registry.Flush(RegistryRoot::LocalMachine);
+}
+
+long UnregisterMprisPlugin(platform::Registry& registry) {
+  std::u16string path = platform::FormatString(520, u"%s\\%s", kPluginsKey, kMprisPluginId);
+  long error = registry.DeleteKey(RegistryRoot::LocalMachine, path);
+  if (error != platform::ERROR_SUCCESS && error != platform::ERROR_FILE_NOT_FOUND) return error;
+  return registry.Flush(RegistryRoot::LocalMachine);
 }
 
 long UnregisterServer(platform::Registry& registry) {

@@ -99,6 +99,12 @@ bool ScenarioRunner::Execute(const ScenarioCommand& command) {
     case ScenarioVerb::Stall:
       std::this_thread::sleep_for(std::chrono::milliseconds(command.first));
       return true;
+    case ScenarioVerb::Run:
+      // Other programs acting on the player while it waits: what they post is handled afterwards.
+      std::fflush(out_);
+      if (int code = app_.device.SystemShell().RunCommand(command.file); code != 0)
+        std::fprintf(stderr, "mivo: line %d: run ended with %d\n", command.lineNumber, code);
+      return true;
     case ScenarioVerb::Quit:
       Quit();
       return false;

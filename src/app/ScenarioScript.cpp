@@ -112,6 +112,17 @@ ScenarioParseResult ParseScenario(std::string_view text) {
     if (words.empty() || words[0].starts_with('#')) continue;
     ScenarioCommand command;
     command.lineNumber = lineNumber;
+    if (words[0] == "run") {
+      if (words.size() < 2) return ScenarioParseResult{{}, "line " + std::to_string(lineNumber) + ": run needs a command"};
+      // The rest of the line as it stands, for the shell.
+      std::string_view rest = line.substr(line.find("run") + 3);
+      rest = rest.substr(rest.find_first_not_of(" \t"));
+      rest = rest.substr(0, rest.find_last_not_of(" \t\r") + 1);
+      command.verb = ScenarioVerb::Run;
+      command.file = std::string(rest);
+      result.commands.push_back(std::move(command));
+      continue;
+    }
     if (auto error = ParseLine(words, command)) {
       return ScenarioParseResult{{}, "line " + std::to_string(lineNumber) + ": " + *error};
     }

@@ -1,6 +1,6 @@
 // A scenario: one command a line, run against the program by `--script FILE`.
 //   wait MS | press X Y | move X Y | release X Y | tap X Y | key down VK | key up VK |
-//   post MSG WPARAM LPARAM | command ID | shot FILE.png | dump | stall MS | quit |
+//   post MSG WPARAM LPARAM | command ID | shot FILE.png | dump | stall MS | quit | run SHELL-COMMAND |
 //   call offer ID voice|data | call dial ID | call connect ID | call drop ID | battery PERCENT AC
 // `stall` keeps the main thread busy for MS milliseconds of real time, answering nothing: how a
 // program that hangs looks from outside (signals, other programs).
@@ -15,7 +15,7 @@
 namespace mivo {
 
 enum class ScenarioVerb {
-  Wait, Press, Move, Release, Tap, KeyDown, KeyUp, Post, Command, Shot, Dump, Stall, Quit,
+  Wait, Press, Move, Release, Tap, KeyDown, KeyUp, Post, Command, Shot, Dump, Stall, Quit, Run,
   // The world of a simulated device: calls on its phone (first = the call's number, second = 1 for
   // a voice call) and its battery (first = percent, second = line status).
   CallOffer, CallDial, CallConnect, CallDrop, Battery
@@ -26,7 +26,7 @@ struct ScenarioCommand {
   int64_t first = 0;
   int64_t second = 0;
   int64_t third = 0;
-  std::string file;  // shot
+  std::string file;  // shot; run: the shell command
   int lineNumber = 0;
 };
 

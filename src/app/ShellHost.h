@@ -14,6 +14,7 @@
 #include "platform/WorkerThread.h"
 #include "playback/PlayerEngine.h"
 #include "playback/QueueHost.h"
+#include "playback/RemoteControlHost.h"
 #include "ui/ScreensHost.h"
 
 namespace mivo {
@@ -22,9 +23,15 @@ class ShellHost : public LibraryHost,
                   public QueueHost,
                   public PlayerEngineHost,
                   public DeviceHost,
-                  public ScreensHost {
+                  public ScreensHost,
+                  public RemoteControlHost {
  public:
   ~ShellHost() override = default;
+
+  // --- Asked for by several subsystems: one answer for all ---
+  void PauseMusic() override = 0;
+  bool MusicPaused() const override = 0;
+  void LoadNorRMusic() override = 0;
 
   // --- Start-up, in its order ---
   // Turns the display upright when it is not; false when it cannot be.
@@ -73,9 +80,9 @@ class ShellHost : public LibraryHost,
 
   // --- The play queue, for the main window's keys, commands and timers ---
   // (PauseMusic and LoadNorRMusic come with the device's and the engine's interfaces.)
-  virtual void Prev() = 0;
+  void Prev() override = 0;
   // A random song, from the current entry's mark forward (`LoadRandomMusic`).
-  virtual void LoadRandomMusic() = 0;
+  void LoadRandomMusic() override = 0;
   // The previous and the next album (`PrevFolderGroup`, `NextFolderGroup`).
   virtual void PrevFolderGroup() = 0;
   virtual void NextFolderGroup() = 0;
@@ -89,7 +96,7 @@ class ShellHost : public LibraryHost,
   // Timer 1034: reads the playing position into the playback state.
   virtual void ReadPlayingPosition() = 0;
   // Moves the playing song to `seconds`.
-  virtual void SeekTo(uint32_t seconds) = 0;
+  void SeekTo(uint32_t seconds) override = 0;
 
   // --- Power, sensors and remote controls, for the main window's timers ---
   // Timer 1035 while playing: resets the system's idle timer so that the device stays awake.

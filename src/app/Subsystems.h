@@ -1,6 +1,6 @@
 // The one place that connects the subsystems: every host interface of the program, implemented by
 // calling the subsystem that does the work. It owns the play queue. The work that is still to be
-// built (the screens, power, sensors and remote control) is kept together in
+// built (the screens, power and sensors) is kept together in
 // NotYetBuilt.cpp, each body what the program does until that piece exists.
 //
 // Tests derive from it to watch or replace single calls.
@@ -159,6 +159,14 @@ class Subsystems : public ShellHost, public platform::LineEventSink {
   void ScreenFlick(ScreenState screen, int step) override;
   void DrawScreen(ScreenState screen) override;
   bool ScreenAnimating(ScreenState screen) const override;
+
+  // --- RemoteControlHost ---
+  void SetMusicVolumeTo(int volume) override;
+  void StepMusicVolumeBy(int step) override;
+  void WriteMusicVolume() override;
+  void RemoteWakeCheck() override;
+  void HideStockPlayer() override;
+  void BringPlayerToFront() override;
 
   // --- PlayerEngineHost ---
   void RecordSystemVolume() override;

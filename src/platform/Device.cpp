@@ -43,6 +43,19 @@ std::u16string HostFolderAsDevicePath(const std::filesystem::path& folder) {
   return path;
 }
 
+// The Microsoft Bluetooth stack leaves its key in the registry; the other stack does not.
+void ShowBluetoothStack(Registry& registry, std::u16string_view stack) {
+  constexpr std::u16string_view kStackKey = u"SOFTWARE\\Microsoft\\Bluetooth";
+  if (stack == u"microsoft") {
+    bool created = false;
+    registry.CreateKey(RegistryRoot::LocalMachine, kStackKey, &created);
+    if (created) registry.Flush(RegistryRoot::LocalMachine);
+  } else if (registry.OpenKey(RegistryRoot::LocalMachine, kStackKey)) {
+    registry.DeleteKey(RegistryRoot::LocalMachine, kStackKey);
+    registry.Flush(RegistryRoot::LocalMachine);
+  }
+}
+
 }  // namespace
 
 std::filesystem::path DeviceEndpointFolder(const std::filesystem::path& deviceFolder) { return deviceFolder / "run"; }
@@ -82,6 +95,7 @@ std::unique_ptr<Device> Device::Create(const DeviceOptions& options, std::string
     if (!MakeFolder(registryFolder, error) || !MakeFolder(programFolder, error)) return nullptr;
     device->programFolder_ = HostFolderAsDevicePath(programFolder);
     device->clock_ = std::make_unique<SteadyClock>();
+    device->properties_.desktop = true;
   }
   if (options.screenWidth) device->properties_.screenWidth = *options.screenWidth;
   if (options.screenHeight) device->properties_.screenHeight = *options.screenHeight;
@@ -92,6 +106,7 @@ std::unique_ptr<Device> Device::Create(const DeviceOptions& options, std::string
   RemoveStaleTemporaries(registryFolder);
   RemoveStaleTemporaries(device->files_->HostPath(device->programFolder_));
   device->registry_ = std::make_unique<Registry>(registryFolder, *device->diagnostics_);
+  ShowBluetoothStack(*device->registry_, device->properties_.bluetoothStack);
   WindowSystemOptions windowOptions;
   windowOptions.endpointFolder = options.endpointFolder;
   if (!windowOptions.endpointFolder && options.deviceFolder)

@@ -69,6 +69,7 @@ void Apply(DeviceProperties& p, const Diagnostics& diagnostics) {
   number("battery", p.batteryPercent);
   number("ac_line", p.acLineStatus);
   if (auto v = p.Value("time_picture")) p.timePicture = text::FromUtf8(*v);
+  if (auto v = p.Value("desktop")) p.desktop = ParseFlag(*v, p.desktop);
 }
 
 }  // namespace

@@ -38,6 +38,9 @@ struct DeviceProperties {
   // The clock's picture in the device's locale, without seconds and AM/PM marker (h:mm is the
   // handheld's English one; on this machine it comes from the locale).
   std::u16string timePicture = u"h:mm";
+  // A desktop computer rather than a handheld: its audio device is always there and its remote
+  // controls (media keys, MPRIS) always reach the player. True on this machine.
+  bool desktop = false;
 
   // Every key of device.ini, also those that no field above holds, for the services that read
   // their own settings.

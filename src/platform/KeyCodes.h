@@ -21,4 +21,12 @@ inline constexpr uint32_t kKeyVolumeUp = 0x75;
 inline constexpr uint32_t kKeyVolumeDown = 0x76;
 inline constexpr uint32_t kKeyDisplayToggle = 0xC3;  // the key the phone sends as F8
 
+// The media keys of a desktop keyboard.
+inline constexpr uint32_t kKeyDesktopVolumeDown = 0xAE;
+inline constexpr uint32_t kKeyDesktopVolumeUp = 0xAF;
+inline constexpr uint32_t kKeyMediaNext = 0xB0;
+inline constexpr uint32_t kKeyMediaPrevious = 0xB1;
+inline constexpr uint32_t kKeyMediaStop = 0xB2;
+inline constexpr uint32_t kKeyMediaPlayPause = 0xB3;
+
 }  // namespace mivo

@@ -256,6 +256,60 @@ SendResult EndpointFolder::Send(const EndpointName& name, const EndpointDatagram
   return errno == ENOENT ? SendResult::Absent : SendResult::Failed;
 }
 
+std::string EndpointFolder::MoveAside(const EndpointName& name, int& error) const {
+  std::string problem;
+  FileDescriptor folder = OpenChecked(problem);
+  const std::string fileName = EndpointFileName(name);
+  struct stat status {};
+  if (!folder || EntryIn(folder, fileName) != Entry::OwnSocket ||
+      ::fstatat(folder.get(), fileName.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    error = ENOENT;
+    return {};
+  }
+  // Short, so that the path still fits a socket address, and unique by the socket's own inode;
+  // '%' followed by a lower-case letter is no escape that EndpointFileName writes, so List()
+  // never reports the moved file as a window.
+  const std::string movedName = "%aside-" + std::to_string(::getpid()) + "-" + std::to_string(status.st_ino);
+  sockaddr_un address;
+  socklen_t length;
+  const std::string moved = (path_ / movedName).string();
+  if (!MakeAddress(moved, address, length)) {
+    error = ENAMETOOLONG;
+    return {};
+  }
+  if (::renameat2(folder.get(), fileName.c_str(), folder.get(), movedName.c_str(), RENAME_NOREPLACE) != 0) {
+    error = errno;
+    return {};
+  }
+  return moved;
+}
+
+bool EndpointFolder::MoveBack(const std::string& movedPath, const EndpointName& name) const {
+  std::string problem;
+  FileDescriptor folder = OpenChecked(problem);
+  const std::string movedName = std::filesystem::path(movedPath).filename().string();
+  return folder && EntryIn(folder, movedName) == Entry::OwnSocket &&
+         ::renameat2(folder.get(), movedName.c_str(), folder.get(), EndpointFileName(name).c_str(),
+                     RENAME_NOREPLACE) == 0;
+}
+
+SendResult SendDatagram(const std::string& path, const EndpointDatagram& datagram) {
+  sockaddr_un address;
+  socklen_t length;
+  if (!MakeAddress(path, address, length)) return SendResult::Absent;
+  FileDescriptor sender(NewDatagramSocket());
+  if (!sender) return SendResult::Failed;
+  auto bytes = EncodeDatagram(datagram);
+  ssize_t sent = ::sendto(sender.get(), bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
+                          reinterpret_cast<const sockaddr*>(&address), length);
+  if (sent == static_cast<ssize_t>(bytes.size())) return SendResult::Sent;
+  if (errno == ECONNREFUSED) {
+    ::unlink(path.c_str());
+    return SendResult::Absent;
+  }
+  return errno == ENOENT ? SendResult::Absent : SendResult::Failed;
+}
+
 FileDescriptor::~FileDescriptor() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -301,8 +355,12 @@ std::unique_ptr<NamedEndpoint> NamedEndpoint::Open(const EndpointFolder& folder,
     problem = "cannot publish endpoint " + (folder.Path() / fileName).string() + ": " + std::strerror(errno);
     return nullptr;
   }
+  struct stat status {};
+  ::fstatat(checked.get(), fileName.c_str(), &status, AT_SYMLINK_NOFOLLOW);
   auto endpoint = std::make_unique<NamedEndpoint>(OpenToken{}, std::move(checked), std::move(fileName),
                                                   std::move(socket), std::move(stop), std::move(receiver));
+  endpoint->fileDevice_ = status.st_dev;
+  endpoint->fileInode_ = status.st_ino;
   auto thread = Thread::Start([raw = endpoint.get()] { raw->ReceiveUntilStopped(); }, ThreadPriority::Default);
   if (!thread) {
     problem = "cannot start the endpoint's receiving thread";
@@ -321,7 +379,10 @@ NamedEndpoint::~NamedEndpoint() {
   uint64_t one = 1;
   [[maybe_unused]] ssize_t written = ::write(stop_.get(), &one, sizeof(one));
   thread_.Join();
-  ::unlinkat(folder_.get(), fileName_.c_str(), 0);
+  struct stat status {};
+  if (::fstatat(folder_.get(), fileName_.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && status.st_dev == fileDevice_ &&
+      status.st_ino == fileInode_)
+    ::unlinkat(folder_.get(), fileName_.c_str(), 0);
 }
 
 void NamedEndpoint::ReceiveUntilStopped() {

@@ -58,6 +58,10 @@ std::filesystem::path DefaultEndpointFolder();
 
 enum class SendResult { Sent, Absent, Refused, Failed };
 
+// Sends one datagram to the socket at `socketPath` without blocking; a stale socket file is removed.
+// For a socket moved aside in a checked folder (EndpointFolder::MoveAside).
+SendResult SendDatagram(const std::string& socketPath, const EndpointDatagram& datagram);
+
 // An open file descriptor, closed on destruction.
 class FileDescriptor {
  public:
@@ -92,6 +96,15 @@ class EndpointFolder {
   // Never blocks: a receiver whose queue is full makes it fail. Absent (and the stale file removed)
   // when no process listens there any more.
   SendResult Send(const EndpointName& name, const EndpointDatagram& datagram, std::string& problem) const;
+
+  // Taking another process's window over: its socket is moved to a file of its own in this folder
+  // (its owner keeps receiving there, but nobody finds it by name), so that the taker can publish
+  // its own endpoint under the name. Returns the full path of the moved socket, empty (with `error`
+  // an errno value) when there is no such endpoint of ours or it cannot be moved. The moved file's
+  // name is never one that List() reports.
+  std::string MoveAside(const EndpointName& name, int& error) const;
+  // Gives a moved socket its name back; false when the owner has gone or the name is taken again.
+  bool MoveBack(const std::string& movedPath, const EndpointName& name) const;
 
  private:
   friend class NamedEndpoint;
@@ -129,6 +142,10 @@ class NamedEndpoint {
 
   FileDescriptor folder_;
   std::string fileName_;
+  // The socket file as bound: a process that took the name over meanwhile has its own file there,
+  // which must not be removed on the way out.
+  uint64_t fileDevice_ = 0;
+  uint64_t fileInode_ = 0;
   FileDescriptor socket_;
   FileDescriptor stop_;
   Receiver receiver_;

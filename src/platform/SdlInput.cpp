@@ -36,6 +36,12 @@ std::optional<uint32_t> VirtualKeyFor(SDL_Keycode key) {
     case SDLK_F7: return kKeyVolumeDown;
     case SDLK_F8: return kKeyDisplayToggle;
     case SDLK_HOME: return kKeyHome;
+    case SDLK_AUDIOPLAY: return kKeyMediaPlayPause;
+    case SDLK_AUDIOSTOP: return kKeyMediaStop;
+    case SDLK_AUDIONEXT: return kKeyMediaNext;
+    case SDLK_AUDIOPREV: return kKeyMediaPrevious;
+    case SDLK_VOLUMEUP: return kKeyDesktopVolumeUp;
+    case SDLK_VOLUMEDOWN: return kKeyDesktopVolumeDown;
     default: return std::nullopt;
   }
 }

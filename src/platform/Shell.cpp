@@ -4,6 +4,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <csignal>
+
 #include <cstdio>
 
 #include "platform/Text.h"
@@ -32,6 +34,31 @@ bool HostShell::OpenUrl(std::u16string_view url) {
   // xdg-open hands the page to the browser and returns; reap it so that no zombie is left.
   int status = 0;
   return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int HostShell::RunCommand(const std::string& commandLine) {
+  char shell[] = "/bin/sh";
+  char option[] = "-c";
+  std::string command = commandLine;
+  char* argv[] = {shell, option, command.data(), nullptr};
+  // The player blocks the termination signals in its threads; the command gets them as usual.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  sigset_t usual;
+  sigemptyset(&usual);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&usual, signal);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &usual);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = 0;
+  const int failed = posix_spawn(&pid, shell, nullptr, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
+  if (failed != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
 }
 
 int RecordingShell::MessageBox(std::u16string_view caption, std::u16string_view text) {

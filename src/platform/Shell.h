@@ -24,6 +24,9 @@ class Shell {
   virtual int MessageBox(std::u16string_view caption, std::u16string_view text) = 0;
   virtual bool OpenUrl(std::u16string_view url) = 0;
   virtual void RequestFullScreen(unsigned flags) = 0;
+  // Runs a command line with the system's shell and waits for it; its exit code (-1: it did not end
+  // normally or could not start).
+  virtual int RunCommand(const std::string& commandLine) = 0;
 };
 
 // The host's shell: an SDL message box once the program shows a window, otherwise the caption and
@@ -34,6 +37,7 @@ class HostShell final : public Shell {
   int MessageBox(std::u16string_view caption, std::u16string_view text) override;
   bool OpenUrl(std::u16string_view url) override;
   void RequestFullScreen(unsigned) override {}
+  int RunCommand(const std::string& commandLine) override;
 
  private:
   bool windowShown_ = false;
@@ -49,10 +53,15 @@ class RecordingShell final : public Shell {
   int MessageBox(std::u16string_view caption, std::u16string_view text) override;
   bool OpenUrl(std::u16string_view url) override;
   void RequestFullScreen(unsigned flags) override { fullScreenRequests.push_back(flags); }
+  int RunCommand(const std::string& commandLine) override {
+    commands.push_back(commandLine);
+    return 0;
+  }
 
   std::vector<Box> boxes;
   std::vector<std::u16string> openedUrls;
   std::vector<unsigned> fullScreenRequests;
+  std::vector<std::string> commands;
 };
 
 }  // namespace mivo::platform

@@ -16,6 +16,7 @@ inline constexpr long ERROR_MORE_DATA = 234;
 inline constexpr long ERROR_NO_MORE_ITEMS = 259;
 inline constexpr long ERROR_REGISTRY_IO_FAILED = 1016;
 inline constexpr long ERROR_KEY_DELETED = 1018;
+inline constexpr long ERROR_INVALID_WINDOW_HANDLE = 1400;
 inline constexpr long ERROR_UNSUPPORTED_TYPE = 1630;
 
 }  // namespace mivo::platform

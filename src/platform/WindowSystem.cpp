@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cerrno>
 #include <limits>
 #include <vector>
+
+#include "platform/Win32Error.h"
 
 namespace mivo::platform {
 namespace {
@@ -17,6 +20,20 @@ bool Matches(std::optional<std::u16string_view> wanted, std::u16string_view actu
   return !wanted || *wanted == actual;
 }
 
+// The previous procedure of a window of another process that this process took over: it passes
+// each message on to the owner's endpoint, where it now waits under another file name. Setting it
+// back as the window's procedure gives the window back.
+struct OwnerForwarder {
+  WindowHandle window;
+  std::string movedPath;
+
+  intptr_t operator()(WindowHandle, uint32_t message, uintptr_t wParam, intptr_t lParam) const {
+    SendDatagram(movedPath, EndpointDatagram{DatagramKind::PostMessage, message, static_cast<uint64_t>(wParam),
+                                             static_cast<int64_t>(lParam)});
+    return 0;
+  }
+};
+
 }  // namespace
 
 WindowSystem::WindowSystem(Clock& clock, WindowSystemOptions options)
@@ -29,6 +46,14 @@ WindowSystem::WindowSystem(Clock& clock, WindowSystemOptions options)
       lastTick_(clock.TickCount()) {}
 
 WindowSystem::~WindowSystem() {
+  // Windows of other processes still taken over go back to their owners.
+  std::vector<WindowHandle> takenOver;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& [handle, remote] : remotes_)
+      if (remote.procedure) takenOver.push_back(handle);
+  }
+  for (WindowHandle handle : takenOver) GiveBack(handle);
   // Receiving threads post into this object: stop them while everything else is still alive.
   std::vector<std::unique_ptr<NamedEndpoint>> endpoints;
   {
@@ -134,11 +159,11 @@ WindowHandle WindowSystem::FindRemote(std::optional<std::u16string_view> classNa
     if (!alive) continue;
     std::lock_guard lock(mutex_);
     for (const auto& [handle, known] : remotes_) {
-      if (known == name) return handle;
+      if (known.name == name) return handle;
     }
     WindowHandle handle = nextHandle_;
     nextHandle_ += kHandleStep;
-    remotes_.emplace(handle, name);
+    remotes_.emplace(handle, RemoteWindow{name, nullptr, nullptr, {}});
     return handle;
   }
   return 0;
@@ -147,6 +172,109 @@ WindowHandle WindowSystem::FindRemote(std::optional<std::u16string_view> classNa
 intptr_t WindowSystem::DefWindowProc(WindowHandle window, uint32_t message, uintptr_t, intptr_t) {
   if (message == WM_CLOSE) DestroyWindow(window);
   return 0;
+}
+
+// --- Replaced procedures ---
+
+WindowProcedure WindowSystem::SetWindowProcedure(WindowHandle window, WindowProcedure procedure, long& error) {
+  window = Plain(window);
+  error = ERROR_SUCCESS;
+  {
+    std::lock_guard lock(mutex_);
+    if (Window* found = FindLocked(window)) {
+      WindowProcedure previous = *found->procedure;
+      // A new object: a call of the old procedure that is running keeps its own.
+      found->procedure = std::make_shared<WindowProcedure>(std::move(procedure));
+      return previous;
+    }
+    auto remote = remotes_.find(window);
+    if (remote == remotes_.end()) {
+      error = ERROR_INVALID_WINDOW_HANDLE;
+      return {};
+    }
+    if (remote->second.procedure) {
+      const OwnerForwarder* forwarder = procedure.target<OwnerForwarder>();
+      if (forwarder == nullptr || forwarder->window != window) {
+        WindowProcedure previous = *remote->second.procedure;
+        remote->second.procedure = std::make_shared<WindowProcedure>(std::move(procedure));
+        return previous;
+      }
+    }
+  }
+  if (procedure.target<OwnerForwarder>() != nullptr) return GiveBack(window);
+  return TakeOver(window, std::move(procedure), error);
+}
+
+WindowProcedure WindowSystem::TakeOver(WindowHandle window, WindowProcedure procedure, long& error) {
+  EndpointName name;
+  {
+    std::lock_guard lock(mutex_);
+    name = remotes_.at(window).name;
+  }
+  int moveError = 0;
+  std::string moved = endpoints_.MoveAside(name, moveError);
+  if (moved.empty()) {
+    error = moveError == ENOENT ? ERROR_INVALID_WINDOW_HANDLE : ERROR_ACCESS_DENIED;
+    return {};
+  }
+  std::string problem;
+  auto receive = [this, window](const EndpointDatagram& datagram) { OnTakenOverDatagram(window, datagram); };
+  auto endpoint = NamedEndpoint::Open(endpoints_, name, std::move(receive), problem);
+  if (!endpoint) {
+    endpoints_.MoveBack(moved, name);
+    diagnostics_.Report("cannot take over a window of another program: " + problem);
+    error = ERROR_ACCESS_DENIED;
+    return {};
+  }
+  std::lock_guard lock(mutex_);
+  RemoteWindow& remote = remotes_.at(window);
+  remote.procedure = std::make_shared<WindowProcedure>(std::move(procedure));
+  remote.endpoint = std::move(endpoint);
+  remote.movedPath = moved;
+  return OwnerForwarder{window, std::move(moved)};
+}
+
+WindowProcedure WindowSystem::GiveBack(WindowHandle window) {
+  std::unique_ptr<NamedEndpoint> endpoint;
+  std::shared_ptr<WindowProcedure> procedure;
+  std::string moved;
+  EndpointName name;
+  {
+    std::lock_guard lock(mutex_);
+    RemoteWindow& remote = remotes_.at(window);
+    endpoint = std::move(remote.endpoint);
+    procedure = std::move(remote.procedure);
+    moved = std::move(remote.movedPath);
+    name = remote.name;
+    std::erase_if(posted_, [window](const Message& message) { return message.window == window; });
+  }
+  // Closed outside the lock (its receiving thread may be waiting for it); closing removes our file.
+  endpoint.reset();
+  endpoints_.MoveBack(moved, name);
+  return procedure ? *procedure : WindowProcedure{};
+}
+
+void WindowSystem::OnTakenOverDatagram(WindowHandle window, const EndpointDatagram& datagram) {
+  if (datagram.kind == DatagramKind::BringToFront) {
+    std::string moved;
+    {
+      std::lock_guard lock(mutex_);
+      auto remote = remotes_.find(window);
+      if (remote == remotes_.end()) return;
+      moved = remote->second.movedPath;
+    }
+    SendDatagram(moved, datagram);
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  PostLocked(Message{window, datagram.id, static_cast<uintptr_t>(datagram.wParam),
+                     static_cast<intptr_t>(datagram.lParam)});
+}
+
+std::shared_ptr<WindowProcedure> WindowSystem::ProcedureLocked(WindowHandle window) {
+  if (Window* found = FindLocked(window)) return found->procedure;
+  auto remote = remotes_.find(window);
+  return remote == remotes_.end() ? nullptr : remote->second.procedure;
 }
 
 bool WindowSystem::EnableWindow(WindowHandle window, bool enable) {
@@ -297,14 +425,15 @@ bool WindowSystem::SendToRemote(WindowHandle window, const EndpointDatagram& dat
     std::lock_guard lock(mutex_);
     auto found = remotes_.find(window);
     if (found == remotes_.end()) return false;
-    name = found->second;
+    name = found->second.name;
   }
   std::string problem;
   SendResult result = endpoints_.Send(name, datagram, problem);
   ReportFolderProblem(problem);
   if (result == SendResult::Absent || result == SendResult::Refused) {
     std::lock_guard lock(mutex_);
-    remotes_.erase(window);
+    auto found = remotes_.find(window);
+    if (found != remotes_.end() && !found->second.procedure) remotes_.erase(found);
   }
   return result == SendResult::Sent;
 }
@@ -315,7 +444,8 @@ bool WindowSystem::PostMessage(WindowHandle window, uint32_t id, uintptr_t wPara
   window = Plain(window);
   {
     std::lock_guard lock(mutex_);
-    if (FindLocked(window)) {
+    // A window of another process that this process took over is answered here.
+    if (ProcedureLocked(window)) {
       PostLocked(Message{window, id, wParam, lParam});
       return true;
     }
@@ -334,9 +464,8 @@ intptr_t WindowSystem::SendMessage(WindowHandle window, uint32_t id, uintptr_t w
   std::shared_ptr<WindowProcedure> procedure;
   {
     std::lock_guard lock(mutex_);
-    Window* found = FindLocked(window);
-    if (!found) return 0;
-    procedure = found->procedure;
+    procedure = ProcedureLocked(window);
+    if (!procedure) return 0;
   }
   return *procedure ? (*procedure)(window, id, wParam, lParam) : 0;
 }

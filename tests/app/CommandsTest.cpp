@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 #include "app/Commands.h"
 #include "device/DisplaySwitching.h"
+#include "platform/KeyCodes.h"
 
 namespace mivo {
 namespace {
@@ -98,7 +99,8 @@ TEST_P(RemoteVolume, SetsTheVolumeAndWritesItWhenTheCommandSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, RemoteVolume,
-                         testing::Values(VolumeCommand{403, 0, 97, 100, true}, VolumeCommand{403, 0, 50, 55, true},
+                         testing::Values(VolumeCommand{403, 0, 97, 100, true}, VolumeCommand{403, 0, 98, 100, true},
+                                         VolumeCommand{403, 0, 50, 55, true},
                                          VolumeCommand{404, 0, 3, 0, true}, VolumeCommand{404, 0, 50, 45, true},
                                          VolumeCommand{304, 0x1234, 50, 0x34, false},
                                          VolumeCommand{304, 0xFF, 50, 100, false},
@@ -110,6 +112,28 @@ TEST_F(Commands, PlayerNoticesGoToTheEngineWithoutTheRemoteRules) {
   EXPECT_EQ(calls, (std::vector<std::string>{"PlayerNotice 1", "PlayerNotice 2", "PlayerNotice 3", "PlayerNotice 6",
                                              "PlayerNotice 8", "PlayerNotice 11", "PlayerNotice 201",
                                              "PlayerNotice 204"}));
+}
+
+TEST_F(Commands, ThePluginsSeekAndBringThePlayerForward) {
+  Command(kCommandPluginSeek, 95);
+  EXPECT_EQ(calls, std::vector<std::string>{"SeekTo 95"});
+  windows.ShowWindow(main, platform::ShowCommand::Minimize);
+  Command(kCommandPluginRaise);
+  EXPECT_FALSE(windows.IsWindowMinimized(main));
+  EXPECT_EQ(windows.GetForegroundWindow(), main);
+}
+
+TEST_F(Commands, ADesktopKeyboardsMediaKeysTakeTheRemotePath) {
+  DisplayOn();
+  for (uint32_t key : {kKeyMediaPlayPause, kKeyMediaStop, kKeyMediaNext, kKeyMediaPrevious}) Key(key);
+  EXPECT_EQ(calls, (std::vector<std::string>{"SwitchDisplay off", "PauseMusic", "PauseMusic", "LoadNorRMusic", "Prev"}));
+  app.settings.MusicVolume = 98;
+  Key(kKeyDesktopVolumeUp);
+  EXPECT_EQ(app.settings.MusicVolume, 100u);
+  EXPECT_EQ(StoredDword(u"MusicVolume"), 100u);
+  app.settings.MusicVolume = 3;
+  Key(kKeyDesktopVolumeDown);
+  EXPECT_EQ(StoredDword(u"MusicVolume"), 0u);
 }
 
 TEST_F(Commands, UnknownIdentifiersDoNothing) {

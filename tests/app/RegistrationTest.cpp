@@ -8,6 +8,7 @@
 
 #include "AppTestSupport.h"
 #include "app/SingleInstance.h"
+#include "playback/PluginHost.h"
 
 namespace mivo {
 namespace {
@@ -39,6 +40,28 @@ TEST(Registration, WritesTheUsualComLayoutAndRemovesItAgain) {
   EXPECT_FALSE(registry.OpenKey(RegistryRoot::ClassesRoot, u"dummy.WMPCore"));
   EXPECT_TRUE(registry.OpenKey(RegistryRoot::ClassesRoot, u"CLSID\\{00000000-0000-0000-0000-000000000001}"));
   EXPECT_EQ(UnregisterServer(registry), 0);  // nothing left to remove is no failure
+}
+
+TEST(Registration, TheMprisPluginIsRegisteredAsABluetoothRemoteControlAndRemovedAgain) {
+  test::SimulatedDevice device;
+  platform::Registry& registry = device->Reg();
+  ASSERT_EQ(RegisterMprisPlugin(registry, u"/usr/lib/mivo/mivo-mpris.so"), 0);
+  const std::u16string entry = std::u16string(kPluginsKey) + u"\\" + std::u16string(kMprisPluginId);
+  platform::RegistryKey key = registry.OpenKey(RegistryRoot::LocalMachine, entry);
+  ASSERT_TRUE(key);
+  std::u16string name;
+  std::u16string library;
+  key.ReadString(u"FriendlyName", name);
+  key.ReadString(kPluginLibraryValue, library);
+  EXPECT_TRUE(IsRemoteControlPlugin(name));  // so that start-up loads it
+  EXPECT_EQ(library, u"/usr/lib/mivo/mivo-mpris.so");
+  EXPECT_NE(test::ReadFile(device.HivePath("HKEY_LOCAL_MACHINE.reg")).find("mivo-mpris.so"), std::string::npos);
+  key.Close();
+
+  ASSERT_EQ(UnregisterMprisPlugin(registry), 0);
+  EXPECT_FALSE(registry.OpenKey(RegistryRoot::LocalMachine, entry));
+  EXPECT_TRUE(registry.OpenKey(RegistryRoot::LocalMachine, kPluginsKey));  // other plug-ins stay
+  EXPECT_EQ(UnregisterMprisPlugin(registry), 0);
 }
 
 TEST(SingleInstance, ASecondStartBringsTheRunningWindowToTheFront) {

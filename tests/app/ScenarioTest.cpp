@@ -50,12 +50,21 @@ TEST(ScenarioScript, ReadsTheCallsAndTheBatteryOfASimulatedDevice) {
   }
 }
 
+TEST(ScenarioScript, RunKeepsTheRestOfItsLineForTheShell) {
+  ScenarioParseResult parsed = ParseScenario("run  playerctl -p mivo metadata --format '{{title}} x'\r\n");
+  ASSERT_EQ(parsed.error, "");
+  ASSERT_EQ(parsed.commands.size(), 1u);
+  EXPECT_EQ(parsed.commands[0].verb, ScenarioVerb::Run);
+  EXPECT_EQ(parsed.commands[0].file, "playerctl -p mivo metadata --format '{{title}} x'");
+}
+
 TEST(ScenarioScript, NamesTheLineThatCannotBeRead) {
   for (const char* text : {"dump\njump 3\n", "dump\nwait\n", "dump\nwait -5\n", "dump\ntap 1 x\n", "dump\nkey left 3\n",
                            "dump\nshot\n", "dump\nstall -1\n", "dump\nwait 0x8000000000000000\n",
                            "dump\ncall ring 3\n", "dump\ncall offer 3\n", "dump\ncall offer 3 fax\n",
                            "dump\ncall drop 0\n", "dump\ncall drop 4294967296\n", "dump\ncall dial\n",
-                           "dump\nbattery 15\n", "dump\nbattery 256 0\n", "dump\nbattery 50 -1\n"}) {
+                           "dump\nbattery 15\n", "dump\nbattery 256 0\n", "dump\nbattery 50 -1\n",
+                           "dump\nrun\n", "dump\nrun   \n"}) {
     ScenarioParseResult parsed = ParseScenario(text);
     EXPECT_TRUE(parsed.commands.empty()) << text;
     EXPECT_TRUE(parsed.error.starts_with("line 2: ")) << text << parsed.error;
@@ -129,6 +138,11 @@ TEST_F(ScenarioRun, RoutesInputToTheWindowAndMovesTheManualClock) {
   EXPECT_EQ(printed,
             "screen=1 queue_count=0 queue_index=0 paused=1 position=0 duration=0 volume=80 shuffle=0 repeat=0 songs=0 "
             "albums=0 sub=0 rows=0 offset=0 panel=0 overlay=0 back=0 call=0 minimized=0 current=\n");
+}
+
+TEST_F(ScenarioRun, RunHandsItsCommandToTheShell) {
+  Run("run echo one two\nquit\n");
+  EXPECT_EQ(device.Shell().commands, std::vector<std::string>{"echo one two"});
 }
 
 TEST_F(ScenarioRun, AScenarioWithoutQuitClosesTheProgramAtItsEnd) {

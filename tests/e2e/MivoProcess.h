@@ -41,10 +41,12 @@ class MivoDevice {
     return dir / "device" / "fs" / "Program Files" / "Mivo" / name;
   }
 
-  // Starts mivo with `arguments` after --device; returns its process id.
+  // Starts mivo with `arguments` after --device (through `launcher` when set); returns its process id.
   pid_t Start(const std::vector<std::string>& arguments, const std::string& outName = "out",
               const std::string& errName = "err") const {
-    std::vector<std::string> all = {MIVO_BINARY_DIR "/mivo", "--device", Device().string()};
+    std::vector<std::string> all = launcher;
+    for (const std::string& part : {std::string(MIVO_BINARY_DIR "/mivo"), std::string("--device"), Device().string()})
+      all.push_back(part);
     all.insert(all.end(), arguments.begin(), arguments.end());
     return Spawn(all, outName, errName);
   }
@@ -117,6 +119,8 @@ class MivoDevice {
   std::filesystem::path runtime;
   // "NAME=value" entries added to the environment of the programs it starts.
   std::vector<std::string> environmentAdded;
+  // A program (with its options) that starts mivo, such as dbus-run-session; its full path first.
+  std::vector<std::string> launcher;
 
  private:
   pid_t Spawn(const std::vector<std::string>& arguments, const std::string& outName, const std::string& errName) const {

@@ -40,12 +40,11 @@ class RemoteFixture : public testing::Test {
  protected:
   RemoteFixture() {
     ProcessLog().SetDebugOn(true);
-    main = windows.CreateWindow(u"Mivo", u"Mivo", 0, [this](platform::WindowHandle, uint32_t id, uintptr_t wParam,
-                                                            intptr_t lParam) -> intptr_t {
-      if (id == platform::WM_COMMAND) commands.push_back(static_cast<uint32_t>(wParam));
-      if (id == platform::WM_COMMAND) commandParams.push_back(lParam);
-      return 0;
-    });
+    main = windows.CreateWindow(u"Mivo", u"Mivo", 0,
+                                [this](platform::WindowHandle, uint32_t id, uintptr_t wParam, intptr_t) -> intptr_t {
+                                  if (id == platform::WM_COMMAND) commands.push_back(static_cast<uint32_t>(wParam));
+                                  return 0;
+                                });
   }
   ~RemoteFixture() override { ProcessLog().SetDebugOn(false); }
 
@@ -82,7 +81,6 @@ class RemoteFixture : public testing::Test {
   RecordingRemoteHost host;
   platform::WindowHandle main = 0;
   std::vector<uint32_t> commands;
-  std::vector<intptr_t> commandParams;
   std::vector<uint32_t> passedOn;
 };
 
