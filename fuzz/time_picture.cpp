@@ -15,6 +15,7 @@ class NoHost final : public mivo::DeviceHost {
   void PauseMusic() override {}
   bool MusicPaused() const override { return true; }
   uint32_t SetPlayerVolume(uint32_t volume) override { return volume; }
+  uint32_t PlayerVolume() override { return 0; }
   void SwitchDisplay(bool) override {}
   void ReadOperator() override {}
   void ReadRingerProfile() override {}

@@ -127,11 +127,11 @@ TEST_F(Commands, ADesktopKeyboardsMediaKeysTakeTheRemotePath) {
   DisplayOn();
   for (uint32_t key : {kKeyMediaPlayPause, kKeyMediaStop, kKeyMediaNext, kKeyMediaPrevious}) Key(key);
   EXPECT_EQ(calls, (std::vector<std::string>{"SwitchDisplay off", "PauseMusic", "PauseMusic", "LoadNorRMusic", "Prev"}));
-  app.settings.MusicVolume = 98;
+  SetVolume(98);
   Key(kKeyDesktopVolumeUp);
   EXPECT_EQ(app.settings.MusicVolume, 100u);
   EXPECT_EQ(StoredDword(u"MusicVolume"), 100u);
-  app.settings.MusicVolume = 3;
+  SetVolume(3);
   Key(kKeyDesktopVolumeDown);
   EXPECT_EQ(StoredDword(u"MusicVolume"), 0u);
 }

@@ -2,6 +2,7 @@
 // state values, plus a main window on a manual clock whose timers a test can watch.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -32,7 +33,14 @@ class RecordingDeviceHost : public DeviceHost {
     paused = !paused;
   }
   bool MusicPaused() const override { return paused; }
-  uint32_t SetPlayerVolume(uint32_t volume) override { return volume; }
+  // The player's stream volume; a test may move it as a desktop mixer would.
+  uint32_t stream = 50;
+
+  uint32_t SetPlayerVolume(uint32_t volume) override {
+    stream = std::min(volume, 100u);
+    return stream;
+  }
+  uint32_t PlayerVolume() override { return stream; }
   void SwitchDisplay(bool on) override { calls.push_back(on ? "SwitchDisplay on" : "SwitchDisplay off"); }
   void ReadOperator() override { calls.push_back("ReadOperator"); }
   void ReadRingerProfile() override { calls.push_back("ReadRingerProfile"); }

@@ -6,24 +6,12 @@
 
 #include <algorithm>
 
+#include "device/DeviceFakes.h"
+
 namespace mivo {
 namespace {
 
-class StreamHost final : public DeviceHost {
- public:
-  void PauseMusic() override {}
-  bool MusicPaused() const override { return false; }
-  uint32_t SetPlayerVolume(uint32_t volume) override {
-    stream = std::min(volume, 100u);
-    return stream;
-  }
-  uint32_t PlayerVolume() override { return stream; }
-  void SwitchDisplay(bool) override {}
-  void ReadOperator() override {}
-  void ReadRingerProfile() override {}
-
-  uint32_t stream = 50;
-};
+using StreamHost = test::RecordingDeviceHost;
 
 struct MixerCase {
   const char* name;

@@ -60,6 +60,7 @@ TEST_F(ScreensScenario, AnAlbumsSecondSongPlaysWithTheAlbumAsTheQueue) {
   const auto dumps = Run(std::string("wait 300\ntap ") + kAlbumsTab + "\nwait 200\ndump\n" +
                          "tap 200 210\nwait 200\ndump\n"   // the first album (under the shuffle row)
                          "tap 200 258\nwait 200\ndump\n"   // its second song (under the shuffle row)
+                         "tap 30 75\nwait 200\n"          // the song bar's back button
                          "tap " + kSongsTab + "\nwait 200\ndump\nquit\n");
   ASSERT_EQ(dumps.size(), 4u);
   EXPECT_EQ(DumpValue(dumps[0], "screen"), "3") << dumps[0];
@@ -71,7 +72,7 @@ TEST_F(ScreensScenario, AnAlbumsSecondSongPlaysWithTheAlbumAsTheQueue) {
   EXPECT_EQ(DumpValue(dumps[2], "queue_index"), "1");
   EXPECT_EQ(DumpValue(dumps[2], "paused"), "0");
   EXPECT_EQ(Current(dumps[2]), "\\My Documents\\My Music\\A\\2.wav");
-  EXPECT_EQ(DumpValue(dumps[3], "screen"), "1") << "the tab bar of Now Playing";
+  EXPECT_EQ(DumpValue(dumps[3], "screen"), "1") << "back on the albums, then the Songs tab";
   EXPECT_EQ(DumpValue(dumps[3], "rows"), "7") << "six songs and the shuffle row";
 }
 
