@@ -1,6 +1,8 @@
 #include "platform/NamedEndpoint.h"
 
 #include <gtest/gtest.h>
+
+#include <mutex>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -304,8 +306,13 @@ void RunUntilReceived(WindowSystem& windows, const std::vector<Message>& receive
 TEST(OutsideMessages, OnlyTheAcceptedOnesReachTheWindowAndTheRestAreReported) {
   test::TempDir dir;
   SteadyClock clock;
+  // Reports come from the endpoint's receiving thread.
+  std::mutex reportsMutex;
   std::vector<std::string> reports;
-  Diagnostics diagnostics([&](std::string_view line) { reports.emplace_back(line); });
+  Diagnostics diagnostics([&](std::string_view line) {
+    std::lock_guard lock(reportsMutex);
+    reports.emplace_back(line);
+  });
   WindowSystem owner(clock, WindowSystemOptions{dir / "mivo", &diagnostics});
   WindowSystem other(clock, WindowSystemOptions{dir / "mivo", nullptr});
   std::vector<Message> received;
@@ -322,8 +329,11 @@ TEST(OutsideMessages, OnlyTheAcceptedOnesReachTheWindowAndTheRestAreReported) {
   ASSERT_EQ(received.size(), 2u);
   EXPECT_EQ(received[0].id, kHeadsetNotice);
   EXPECT_EQ(received[1].id, WM_CLOSE);
-  ASSERT_EQ(reports.size(), 5u);
-  EXPECT_EQ(reports[0], "dropped message 0x1 (1, 2) from another program: not one it may send");
+  {
+    std::lock_guard lock(reportsMutex);
+    ASSERT_EQ(reports.size(), 5u);
+    EXPECT_EQ(reports[0], "dropped message 0x1 (1, 2) from another program: not one it may send");
+  }
 
   // Within the process every message still reaches the window.
   received.clear();
