@@ -117,9 +117,15 @@ NowPlayingPositions ComputeNowPlayingPositions(const Layout& layout, int width, 
   PlaceControlRow(layout, sizes, albumLayout, p);
   PlaceOverlay(layout, sizes, p);
   p.pictureTop = PictureTop(layout, p, albumLayout, noSoftKey);
+  p.pictureOnStrip = albumLayout != 0 && !noSoftKey;
   p.flowBaseline = height - p.songBarHeight;
   p.coverStripWidth = std::max((width - p.pictureBox) / 2, layout.Scaled(kCoverStripUnits));
   return p;
+}
+
+int PictureTopFor(const NowPlayingPositions& p, int pictureHeight) {
+  if (!p.pictureOnStrip) return p.pictureTop;
+  return std::max(p.height - p.stripHeight - pictureHeight, 0);
 }
 
 }  // namespace mivo

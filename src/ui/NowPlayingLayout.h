@@ -58,8 +58,10 @@ struct NowPlayingPositions {
   int elapsedRight = 0, remainingX = 0;
   int counterBottom = 0;  // the counter's y is this minus its height
 
-  // The album picture and the flow behind the screen.
+  // The album picture and the flow behind the screen. pictureTop is the top of a picture that fills
+  // its box; one standing on the control strip sits lower when it is shorter (PictureTopFor).
   int pictureTop = 0, pictureBox = 0;
+  bool pictureOnStrip = false;
   int flowBaseline = 0;
   // The strips beside the cover that step to the previous and the next album.
   int coverStripWidth = 0;
@@ -69,5 +71,9 @@ struct NowPlayingPositions {
 // in album layout 1 and 50 << s otherwise.
 NowPlayingPositions ComputeNowPlayingPositions(const Layout& layout, int width, int height,
                                                const NowPlayingSizes& sizes, uint8_t albumLayout, bool noSoftKey);
+
+// The top of an album picture `pictureHeight` high: on the control strip in album layouts 1 and 2
+// (with the control row), else at pictureTop; never above the screen.
+int PictureTopFor(const NowPlayingPositions& p, int pictureHeight);
 
 }  // namespace mivo

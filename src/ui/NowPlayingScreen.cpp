@@ -21,7 +21,9 @@ constexpr int kControlStripCap = 15;
 constexpr int kOverlayBandCap = 14;
 constexpr int kOverlayBarCap = 20;
 constexpr int kPercent = 100;
-constexpr std::u16string_view kFlipLogName = u"OGLFlipScreen";
+// The cover turned over to the album's songs and back, and a new album's cover turning in.
+constexpr std::u16string_view kBackFlipLogName = u"OGLAFFlipScreen";
+constexpr std::u16string_view kCoverFlipLogName = u"OGLFlipScreen";
 
 }  // namespace
 
@@ -131,8 +133,9 @@ void NowPlayingScreen::DrawBackground(int dx) {
   const Surface& picture = s.shownPicture;
   if (!picture.HasPixels()) return;
   const int x = dx + (pos.width - picture.width()) / 2;
-  Blit(d, picture, x, pos.pictureTop, 0, 0, 0, 0, SRCCOPY, kOpaque);
-  if (s.reflection.HasPixels()) Blit(d, s.reflection, x, pos.pictureTop + picture.height(), 0, 0, 0, 0, BLIT_BLEND, kOpaque);
+  const int y = PictureTopFor(pos, picture.height());
+  Blit(d, picture, x, y, 0, 0, 0, 0, SRCCOPY, kOpaque);
+  if (s.reflection.HasPixels()) Blit(d, s.reflection, x, y + picture.height(), 0, 0, 0, 0, BLIT_BLEND, kOpaque);
 }
 
 void NowPlayingScreen::DrawSongBar(int dx) {
@@ -349,7 +352,8 @@ void NowPlayingScreen::TapCentral(int x, int y) {
     return;
   }
   const NowPlayingPositions& pos = s.positions;
-  const bool onCover = y >= pos.pictureTop && y < pos.pictureTop + s.shownPicture.height();
+  const int top = PictureTopFor(pos, s.shownPicture.height());
+  const bool onCover = y >= top && y < top + s.shownPicture.height();
   if (Loaded() && onCover) {
     if (x < pos.coverStripWidth) {
       context_.host.PlayNeighbourAlbum(-1);
@@ -393,7 +397,7 @@ void NowPlayingScreen::Flip(bool toBack) {
   turnCover_ = false;
   s.flip.Begin(*this);
   s.flip.Turn(display(), context_.device.Time(), *this, cardRenderer_, toBack ? 1 : -1, context_.layout().unit,
-              kFlipLogName);
+              kBackFlipLogName);
   context_.host.KeepAnimating();
 }
 
@@ -407,7 +411,7 @@ void NowPlayingScreen::TurnInCover(int direction) {
   turnCover_ = true;
   s.flip.Begin(*this);
   s.flip.Turn(display(), context_.device.Time(), *this, cardRenderer_, direction < 0 ? -1 : 1,
-              context_.layout().unit, kFlipLogName);
+              context_.layout().unit, kCoverFlipLogName);
   turnCover_ = false;
   context_.host.KeepAnimating();
 }
