@@ -129,22 +129,26 @@ TEST_F(NowPlayingScenario, TheSameOnASmallScreen) {
   EXPECT_EQ(Decoded("small-back.png").width, 240);
 }
 
-// The song bar's left button goes back to the list the song was started from; a tap on the screen
-// outside the cover hides the song bar and shows the tab bar, whose tabs then work.
-TEST_F(NowPlayingScenario, BackButtonAndTheTabBarInPlaceOfTheSongBar) {
+// The strip right of the cover plays the next album; the song bar's left button goes back to the
+// list the song was started from; a tap on the screen outside the cover hides the song bar and shows
+// the tab bar, whose tabs then work.
+TEST_F(NowPlayingScenario, NextAlbumBackButtonAndTheTabBarInPlaceOfTheSongBar) {
   const auto dumps = Run("wait 300\ntap 143 760\nwait 300\ntap 200 258\nwait 500\n"
+                         "tap 450 460\nwait 500\ndump\n"        // the strip right of the cover
                          "tap 30 75\nwait 300\ndump\n"          // back
                          "tap 200 258\nwait 500\n"
                          "tap 240 760\nwait 300\ndump\n"        // play/pause: the song pauses
                          "tap 240 160\nwait 600\n"              // above the cover: the tab bar comes
                          "tap 240 760\nwait 300\ndump\n"        // now the Artists tab, not Play
                          "quit\n");
-  ASSERT_EQ(dumps.size(), 3u);
-  EXPECT_EQ(DumpValue(dumps[0], "screen"), "1") << dumps[0];
-  EXPECT_EQ(DumpValue(dumps[1], "screen"), "4") << dumps[1];
-  EXPECT_EQ(DumpValue(dumps[1], "paused"), "1");
-  EXPECT_EQ(DumpValue(dumps[2], "screen"), "2") << dumps[2];
+  ASSERT_EQ(dumps.size(), 4u);
+  EXPECT_EQ(DumpValue(dumps[0], "current"), "\\My Documents\\My Music\\B\\1.wav") << "the next album";
+  EXPECT_EQ(DumpValue(dumps[0], "back"), "0");
+  EXPECT_EQ(DumpValue(dumps[1], "screen"), "1") << dumps[1];
+  EXPECT_EQ(DumpValue(dumps[2], "screen"), "4") << dumps[2];
   EXPECT_EQ(DumpValue(dumps[2], "paused"), "1");
+  EXPECT_EQ(DumpValue(dumps[3], "screen"), "2") << dumps[3];
+  EXPECT_EQ(DumpValue(dumps[3], "paused"), "1");
 }
 
 // Without the soft keys the song bar has no control row: Play's place takes no touch. With the volume
