@@ -217,7 +217,8 @@ void NowPlayingScreen::DrawOverlay(int dx) {
   if (filled > 0) Blit(d, skin.seekBarOn, dx + pos.seekX, pos.seekY, filled, 0, 0, 0, BLIT_BLEND, barAlpha);
   const std::optional<SeekDrag>& drag = context_.state().seekDrag;
   if (drag) s.glows.seekKnob.Start();
-  const int knobX = drag ? drag->knobX() : pos.seekX + filled - sizes.seekKnobWidth / 2;
+  // Until the finger moves along the bar the knob stays where the song is.
+  const int knobX = drag && drag->moved() ? drag->knobX() : pos.seekX + filled - sizes.seekKnobWidth / 2;
   Blit(d, skin.seekKnob, dx + knobX, pos.seekKnobY, 0, 0, 0, 0, BLIT_BLEND, level);
   s.glows.seekKnob.Draw(d, skin.pressed, dx + knobX, pos.seekKnobY, sizes.seekKnobWidth, sizes.seekKnobHeight, level);
   const NowPlayingTexts& texts = s.texts;

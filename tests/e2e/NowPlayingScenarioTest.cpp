@@ -57,6 +57,7 @@ TEST_F(NowPlayingScenario, SeekVolumeAndTheSongsOnTheBackOfTheCover) {
                          "tap 450 75\nwait 300\n"                          // the overlay's handle
                          "press 141 138\nwait 100\nmove 190 138\nwait 50\nmove 240 138\nwait 50\n"
                          "release 240 138\nwait 300\ndump\n"               // the seek knob to the middle
+                         "press 300 138\nwait 100\nshot " + Shot("held.png") + "\nrelease 300 138\nwait 300\n"
                          "press 312 778\nwait 50\nmove 400 778\nwait 50\nrelease 400 778\nwait 300\ndump\n"
                          "shot " + Shot("overlay.png") + "\n"
                          "tap 240 460\nwait 500\ndump\n"                   // the cover
@@ -71,6 +72,7 @@ TEST_F(NowPlayingScenario, SeekVolumeAndTheSongsOnTheBackOfTheCover) {
   EXPECT_NEAR(Position(dumps[1]), 100, 2) << dumps[1];
   EXPECT_EQ(DumpValue(dumps[1], "volume"), "80");
   EXPECT_EQ(DumpValue(dumps[2], "volume"), "100") << "the knob dragged past the bar's right end";
+  EXPECT_NEAR(Position(dumps[2]), 101, 2) << "a press on the seek bar that never moved seeks nowhere";
   EXPECT_EQ(DumpValue(dumps[2], "back"), "0");
   EXPECT_EQ(DumpValue(dumps[3], "back"), "1") << dumps[3];
   EXPECT_EQ(test::DumpValue(dumps[3], "current"), "\\My Documents\\My Music\\A\\2.wav") << "turning plays nothing";
@@ -87,6 +89,10 @@ TEST_F(NowPlayingScenario, SeekVolumeAndTheSongsOnTheBackOfTheCover) {
   EXPECT_FALSE(Blue(overlay.Pixel(300, 138))) << "and empty after it";
   EXPECT_TRUE(Blue(overlay.Pixel(330, 778))) << "the volume bar filled to its end";
   EXPECT_TRUE(Black(overlay.Pixel(100, 170))) << "the overlay's band";
+  const test::DecodedPng held = Decoded("held.png");
+  const std::vector<uint8_t> knob = held.Pixel(241, 138), start = held.Pixel(140, 138);
+  EXPECT_GT(knob[0] + knob[1] + knob[2], 350) << "a finger resting on the bar leaves the knob at the song";
+  EXPECT_LT(start[0] + start[1] + start[2], 350) << "not at the bar's start";
   const test::DecodedPng back = Decoded("back.png");
   ASSERT_EQ(back.width, 480);
   EXPECT_TRUE(Blue(back.Pixel(25, 290))) << "the playing marker on the second row";
