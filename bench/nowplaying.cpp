@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessDevice.h"
 #include "PeerRatio.h"
 #include "app/AppState.h"
 #include "app/MainWindowProcedure.h"
@@ -45,13 +46,7 @@ class PlayingProgram {
       std::fwrite(wav.data(), 1, wav.size(), file);
       std::fclose(file);
     }
-    platform::DeviceOptions options;
-    options.deviceFolder = dir_ / "device";
-    options.endpointFolder = dir_ / "endpoints";
-    options.headless = true;
-    options.recordShell = true;
-    std::string error;
-    device_ = platform::Device::Create(options, error);
+    device_ = bench::HeadlessDevice(dir_);
     if (!device_) return;
     app_ = std::make_unique<AppState>(*device_);
     hooks_ = std::make_unique<Subsystems>(*app_);

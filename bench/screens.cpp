@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessDevice.h"
 #include "PeerRatio.h"
 #include "app/AppState.h"
 #include "app/MainWindowProcedure.h"
@@ -94,13 +95,7 @@ BENCHMARK(BM_GlidingListFrame);
 int WakeUps(bool redrawTimerAlwaysOn) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("mivo-bench-wake-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "device" / "fs" / "My Documents" / "My Music" / "A");
-  platform::DeviceOptions options;
-  options.deviceFolder = dir / "device";
-  options.endpointFolder = dir / "endpoints";
-  options.headless = true;
-  options.recordShell = true;
-  std::string error;
-  std::unique_ptr<platform::Device> device = platform::Device::Create(options, error);
+  std::unique_ptr<platform::Device> device = bench::HeadlessDevice(dir);
   if (!device) return -1;
   int timers = 0;
   {
