@@ -1,5 +1,7 @@
 #include "platform/DBusBus.h"
 
+#include <gio/gunixfdlist.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <utility>
@@ -123,6 +125,25 @@ VariantPtr DBusBus::Call(const char* service, const char* path, const char* inte
                                                 G_DBUS_CALL_FLAGS_NO_AUTO_START, timeoutMs, nullptr, &failure);
   GErrorPtr owned(failure);
   return VariantPtr(reply);
+}
+
+int DBusBus::CallForFile(const char* service, const char* path, const char* interface, const char* method,
+                         GVariant* parameters, int timeoutMs) {
+  GError* failure = nullptr;
+  GUnixFDList* files = nullptr;
+  GVariant* reply = g_dbus_connection_call_with_unix_fd_list_sync(
+      connection_, service, path, interface, method, parameters, G_VARIANT_TYPE("(h)"),
+      G_DBUS_CALL_FLAGS_NO_AUTO_START, timeoutMs, nullptr, &files, nullptr, &failure);
+  GErrorPtr owned(failure);
+  VariantPtr answer(reply);
+  int file = -1;
+  if (answer && files != nullptr) {
+    gint32 index = -1;
+    g_variant_get(answer.get(), "(h)", &index);
+    file = g_unix_fd_list_get(files, index, nullptr);  // a duplicate: ours to close
+  }
+  if (files != nullptr) g_object_unref(files);
+  return file;
 }
 
 VariantPtr DBusBus::Property(const char* service, const char* path, const char* interface, const char* name) {

@@ -57,6 +57,10 @@ class DBusBus {
   // A method call; the reply's tuple of the given type, or null when the call failed.
   VariantPtr Call(const char* service, const char* path, const char* interface, const char* method,
                   GVariant* parameters, const char* replyType, int timeoutMs = kDBusCallTimeoutMs);
+  // A method call whose reply is one file descriptor (type "(h)"): the file, owned by the caller, or
+  // -1 when the call failed.
+  int CallForFile(const char* service, const char* path, const char* interface, const char* method,
+                  GVariant* parameters, int timeoutMs = kDBusCallTimeoutMs);
   // One property's value, unboxed; null when it cannot be read.
   VariantPtr Property(const char* service, const char* path, const char* interface, const char* name);
   // Every property of an interface (a{sv}); null when they cannot be read.

@@ -138,6 +138,14 @@ void Device::MakePhoneServices() {
     telephony_ = std::move(phone);
     power_ = std::move(power);
     state_ = std::make_unique<StoredSystemState>(*registry_);
+    auto control = std::make_unique<SimulatedPowerControl>(p.hasDisplayPowerControl);
+    simulatedPowerControl_ = control.get();
+    powerControl_ = std::move(control);
+    const int light = std::clamp(p.IntValue("light", 100), 0, 255);
+    auto sensors = std::make_unique<SimulatedSensorService>(*registry_, p.hasAccelerometer, static_cast<uint8_t>(light));
+    simulatedSensors_ = sensors.get();
+    sensors_ = std::move(sensors);
+    volume_ = std::make_unique<StoredSystemVolume>(*registry_);
     return;
   }
   properties_.timePicture = HostTimePicture();
@@ -145,11 +153,15 @@ void Device::MakePhoneServices() {
   telephony_ = std::make_unique<ModemManagerTelephony>(*windows_, *systemBus_);
   state_ = std::make_unique<LiveSystemState>(*registry_, *systemBus_);
   power_ = std::make_unique<HostPowerSupply>(*systemBus_);
+  powerControl_ = std::make_unique<HostPowerControl>(*systemBus_);
+  sensors_ = std::make_unique<IioSensorService>(*registry_);
+  volume_ = std::make_unique<SoundServerVolume>(*registry_);
 }
 
 SimulatorWindow* Device::OpenSimulator() {
   if (!simulator_ && simulatedPhone_ != nullptr && simulatedPower_ != nullptr)
-    simulator_ = std::make_unique<SimulatorWindow>(*windows_, *simulatedPhone_, *simulatedPower_);
+    simulator_ = std::make_unique<SimulatorWindow>(*windows_, *simulatedPhone_, *simulatedPower_,
+                                                   *simulatedSensors_, *volume_);
   return simulator_.get();
 }
 
@@ -169,6 +181,9 @@ Device::~Device() {
   telephony_.reset();
   state_.reset();
   power_.reset();
+  powerControl_.reset();
+  sensors_.reset();
+  volume_.reset();
   systemBus_.reset();
   outputs_.reset();
   windows_.reset();

@@ -15,12 +15,15 @@
 #include "platform/Diagnostics.h"
 #include "platform/OutputBackEnds.h"
 #include "platform/PlayerControl.h"
+#include "platform/PowerControl.h"
 #include "platform/PowerSupply.h"
 #include "platform/Registry.h"
+#include "platform/SensorService.h"
 #include "platform/Shell.h"
 #include "platform/SimulatedTelephony.h"
 #include "platform/SimulatorWindow.h"
 #include "platform/SystemState.h"
+#include "platform/SystemVolume.h"
 #include "platform/Telephony.h"
 #include "platform/WindowSystem.h"
 
@@ -91,8 +94,17 @@ class Device {
   SystemState& State() { return *state_; }
   // The battery and the mains.
   PowerSupply& Power() { return *power_; }
+  // The display panel's power, the idle timer, the audio device's power requirement.
+  PowerControl& PowerManagement() { return *powerControl_; }
+  // The accelerometer and light sensors with their service.
+  SensorService& Sensors() { return *sensors_; }
+  // The wave-output volume and the sound type of the device.
+  SystemVolume& Volume() { return *volume_; }
+  // The simulated device's own, for scenarios and tests; null on this machine.
+  SimulatedPowerControl* SimulatedPowerManagement() { return simulatedPowerControl_; }
+  SimulatedSensorService* SimulatedSensors() { return simulatedSensors_; }
   // The window through which scenarios and other programs move a simulated device's world (its
-  // calls and battery). Opened by the running program once it knows it is the only one on the
+  // calls, battery, power transitions, sensors and sound settings). Opened by the running program once it knows it is the only one on the
   // device (it is published for other programs under a fixed name); null until then and on this
   // machine.
   SimulatorWindow* OpenSimulator();
@@ -130,9 +142,14 @@ class Device {
   std::unique_ptr<Telephony> telephony_;
   std::unique_ptr<SystemState> state_;
   std::unique_ptr<PowerSupply> power_;
+  std::unique_ptr<PowerControl> powerControl_;
+  std::unique_ptr<SensorService> sensors_;
+  std::unique_ptr<SystemVolume> volume_;
   std::unique_ptr<SimulatorWindow> simulator_;
   SimulatedTelephony* simulatedPhone_ = nullptr;
   SimulatedPowerSupply* simulatedPower_ = nullptr;
+  SimulatedPowerControl* simulatedPowerControl_ = nullptr;
+  SimulatedSensorService* simulatedSensors_ = nullptr;
 };
 
 }  // namespace mivo::platform

@@ -83,6 +83,15 @@ HostPowerSupply::~HostPowerSupply() {
 void HostPowerSupply::Choose() {
   std::call_once(chosen_, [this] {
     DBusBus* bus = link_.Bus();
+    if (bus != nullptr) {
+      sleeping_ = bus->Subscribe("org.freedesktop.login1", "org.freedesktop.login1.Manager", "PrepareForSleep",
+                                 "/org/freedesktop/login1", nullptr,
+                                 [this](const char*, const char*, GVariant* parameters) {
+                                   gboolean going = FALSE;
+                                   g_variant_get(parameters, "(b)", &going);
+                                   transitions_.Add(going ? kPowerStateIdle : kPowerStateOn, changed_);
+                                 });
+    }
     if (bus != nullptr && ReadUPower(*bus)) {
       upower_ = bus;
       auto changed = [this](const char*, const char*, GVariant*) { changed_.Set(); };
@@ -117,6 +126,11 @@ PowerStatus HostPowerSupply::Status() {
 Event& HostPowerSupply::Changed() {
   Choose();
   return changed_;
+}
+
+std::vector<uint32_t> HostPowerSupply::TakeTransitions() {
+  Choose();
+  return transitions_.Take();
 }
 
 }  // namespace mivo::platform

@@ -1,6 +1,8 @@
 // This machine's battery and mains. UPower's display device on the system bus when UPower runs
 // (its property changes set the change signal); otherwise the kernel's power-supply folder
 // (/sys/class/power_supply), read again every 30 seconds. The choice is made at the first call.
+// logind's PrepareForSleep tells the transitions: going to sleep is the idle state (the display goes
+// dark), waking up the "on" state.
 #pragma once
 
 #include <filesystem>
@@ -31,6 +33,7 @@ class HostPowerSupply final : public PowerSupply {
 
   PowerStatus Status() override;
   Event& Changed() override;
+  std::vector<uint32_t> TakeTransitions() override;
 
  private:
   void Choose();
@@ -43,6 +46,8 @@ class HostPowerSupply final : public PowerSupply {
   DBusBus* upower_ = nullptr;  // null: the folder is read
   std::vector<DBusSubscription> subscriptions_;
   Event changed_{EventReset::Auto, false};
+  TransitionQueue transitions_;
+  DBusSubscription sleeping_;
   Event stopPolling_{EventReset::Manual, false};
   std::optional<Thread> poller_;
 };

@@ -15,4 +15,19 @@ void SimulatedPowerSupply::Set(PowerStatus status) {
   changed_.Set();
 }
 
+void TransitionQueue::Add(uint32_t flags, Event& changed) {
+  {
+    std::lock_guard lock(mutex_);
+    flags_.push_back(flags);
+  }
+  changed.Set();
+}
+
+std::vector<uint32_t> TransitionQueue::Take() {
+  std::lock_guard lock(mutex_);
+  std::vector<uint32_t> taken(flags_.begin(), flags_.end());
+  flags_.clear();
+  return taken;
+}
+
 }  // namespace mivo::platform
