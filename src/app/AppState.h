@@ -15,6 +15,7 @@
 #include "device/PowerState.h"
 #include "device/SensorState.h"
 #include "device/StatusState.h"
+#include "device/SystemVolumeKeeper.h"
 #include "library/LibraryState.h"
 #include "platform/Device.h"
 #include "playback/PlaybackState.h"
@@ -60,6 +61,7 @@ struct AppState {
   PhoneState phone;
   PowerState power;
   SensorState sensors;
+  SystemVolumeState systemVolume;
   PresentationState presentation;
   RemoteControlState remote;
   // Last, so that its threads are joined before anything they look at goes away.

@@ -4,34 +4,8 @@
 // calls into the new subsystem and removes them from this file.
 #include "app/AppState.h"
 #include "app/Subsystems.h"
-#include "device/BatteryStatus.h"
 
 namespace mivo {
-
-// ---- Power and backlight ----
-
-void Subsystems::QueryDisplayPowerSupport() {}
-void Subsystems::EnterUnattendedMode() {}
-void Subsystems::LeaveUnattendedMode() {}
-void Subsystems::ReadSuspendTimeouts() {}
-// Until the power piece adds the system's power transitions, the thread follows the battery alone.
-void Subsystems::PowerWatchThread(platform::Event& stop) { FollowPowerSupply(app_.status, app_.device.Power(), stop); }
-uintptr_t Subsystems::ReleaseAudioPower() { return 0; }
-void Subsystems::SwitchDisplay(bool) {}
-void Subsystems::ResetIdleTimer() {}
-
-// ---- System volume ----
-
-void Subsystems::RecordSystemVolume() {}
-void Subsystems::GiveBackSystemVolume() {}
-void Subsystems::ApplySavedSystemVolume() {}
-
-// ---- Sensors ----
-
-void Subsystems::StartSensors() {}
-void Subsystems::StopSensors(bool) {}
-void Subsystems::ApplyOrientation() {}
-void Subsystems::StartShakePolling() {}
 
 // ---- Screens: the album flow, About and the pop-up panels ----
 

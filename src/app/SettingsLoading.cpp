@@ -20,7 +20,7 @@ void ReadExistingSettings(AppState& app, ShellHost& host, const RegistryKey& key
   if (app.status.BluetoothOn()) settings.SaveLastSystemVolume = 0;
   app.screen.infoOverlayShown = settings.LastShowSlide == 1;
   if (settings.SaveLastSystemVolume) {
-    host.RecordSystemVolume();
+    host.PreVolume();
     app.device.Windows().SetTimer(app.process.mainWindow, kTimerApplySystemVolume, 500);
   }
 }

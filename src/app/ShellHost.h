@@ -39,6 +39,8 @@ class ShellHost : public LibraryHost,
   // Reads the status icons (ringer, Bluetooth, Wi-Fi, headset, data connection).
   virtual void ReadSystemStatus() = 0;
   // Creates the hosted player; on failure `error` holds the system's text for it.
+  // With SaveLastSystemVolume, while the settings load: keeps the system volume and sound type.
+  virtual void PreVolume() = 0;
   virtual bool CreatePlayer(std::u16string& error) = 0;
   virtual bool CreateScreenOutput(std::u16string& error) = 0;
   virtual void CreateLayoutAndFonts() = 0;

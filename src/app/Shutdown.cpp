@@ -52,8 +52,7 @@ void ReleasePlayer(AppState& app) {
 
 void ReleasePower(AppState& app, ShellHost& host) {
   if (app.settings.PowerTweak) host.LeaveUnattendedMode();
-  uintptr_t requirement = host.ReleaseAudioPower();
-  if (app.settings.DebugOn) LogLine(u"Restore WAV %d", requirement);
+  host.ReleaseAudioPower();
   LogStep(app, 5);
   StopStopEventThread(app.workers.powerWatch);
   LogStep(app, 6);

@@ -147,7 +147,6 @@ void Subsystems::ShowNowPlayingLoaded() {
 
 void Subsystems::PublishPaused(bool paused) { mivo::PublishPaused(app_.device.Reg(), paused); }
 
-void Subsystems::SetAudioPower(bool on) { app_.playback.audioPowered = on; }
 
 void Subsystems::PauseAfterOutputFailure() { queue_.PauseMusic(); }
 void Subsystems::StopAfterFailures() { queue_.FullStop(); }

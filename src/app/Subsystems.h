@@ -1,6 +1,6 @@
 // The one place that connects the subsystems: every host interface of the program, implemented by
 // calling the subsystem that does the work. It owns the play queue. The work that is still to be
-// built (the screens, power and sensors) is kept together in
+// built (the album flow and the panels) is kept together in
 // NotYetBuilt.cpp, each body what the program does until that piece exists.
 //
 // Tests derive from it to watch or replace single calls.
@@ -31,6 +31,7 @@ class Subsystems : public ShellHost, public platform::LineEventSink {
   // --- Start-up ---
   bool SetDisplayUpright() override;
   void ReadSystemStatus() override;
+  void PreVolume() override;
   bool CreatePlayer(std::u16string& error) override;
   bool CreateScreenOutput(std::u16string& error) override;
   void CreateLayoutAndFonts() override;
@@ -165,6 +166,7 @@ class Subsystems : public ShellHost, public platform::LineEventSink {
   void StepMusicVolumeBy(int step) override;
   void WriteMusicVolume() override;
   void RemoteWakeCheck() override;
+  void SwitchSongShuffleOn() override;
   void HideStockPlayer() override;
   void BringPlayerToFront() override;
 
@@ -187,6 +189,8 @@ class Subsystems : public ShellHost, public platform::LineEventSink {
   AppState& app_;
 
  private:
+  // Starts the shake thread on its events; timer 1047 lets it poll.
+  void StartShakeThread();
   // The song's texts for the Now Playing screen (null: none).
   void ShowSongTexts(const TagInfo* tags);
 

@@ -1,6 +1,7 @@
 #include "app/Timers.h"
 
 #include "app/AppState.h"
+#include "device/DisplayPower.h"
 #include "platform/DebugLog.h"
 
 namespace mivo {
@@ -16,10 +17,7 @@ void SetAllTimer(AppState& app) {
 }
 
 void RestartDisplayOffTimers(AppState& app) {
-  platform::WindowSystem& windows = app.device.Windows();
-  platform::WindowHandle window = app.process.mainWindow;
-  if (app.settings.OffLCD != 0) windows.SetTimer(window, kTimerBatteryDisplayOff, app.settings.OffLCD * 1000u);
-  if (app.settings.ACOffLCD != 0) windows.SetTimer(window, kTimerMainsDisplayOff, app.settings.ACOffLCD * 1000u);
+  StartDisplayOffTimers(app.settings, app.device.Windows(), app.process.mainWindow);
 }
 
 void KillAllTimer(AppState& app) {

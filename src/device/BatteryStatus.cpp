@@ -35,8 +35,11 @@ void ReadBatteryAtStart(StatusState& status, platform::PowerSupply& supply) {
   OnBatteryUpdate(status, percent, now.acLineStatus);
 }
 
-void FollowPowerSupply(StatusState& status, platform::PowerSupply& supply, platform::Event& stop) {
+void FollowPowerSupply(StatusState& status, platform::PowerSupply& supply, platform::Event& stop,
+                       const std::function<void(uint32_t flags)>& onTransition) {
   while (platform::WaitForEither(stop, supply.Changed(), platform::kInfinite) == 1) {
+    for (uint32_t flags : supply.TakeTransitions())
+      if (onTransition) onTransition(flags);
     const platform::PowerStatus now = supply.Status();
     OnBatteryUpdate(status, now.batteryPercent, now.acLineStatus);
   }

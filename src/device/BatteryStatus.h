@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "device/StatusState.h"
 #include "platform/PowerSupply.h"
@@ -23,8 +24,9 @@ void OnBatteryUpdate(StatusState& status, uint8_t percent, uint8_t externalPower
 // The battery at start-up: the supply's values with the percentage capped at 100 (an unknown
 // percentage stays unknown and draws no gauge).
 void ReadBatteryAtStart(StatusState& status, platform::PowerSupply& supply);
-// The power watch thread's following of the supply: each change is a battery update, until `stop`
-// is signalled.
-void FollowPowerSupply(StatusState& status, platform::PowerSupply& supply, platform::Event& stop);
+// The power watch thread's following of the supply until `stop` is signalled: each power
+// transition goes to `onTransition` (when given) and each change is a battery update.
+void FollowPowerSupply(StatusState& status, platform::PowerSupply& supply, platform::Event& stop,
+                       const std::function<void(uint32_t flags)>& onTransition = {});
 
 }  // namespace mivo

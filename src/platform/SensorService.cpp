@@ -1,5 +1,7 @@
 #include "platform/SensorService.h"
 
+#include <gst/gst.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -44,6 +46,23 @@ int32_t WholeDegrees(double radians) {
 
 }  // namespace
 
+void PlayAcknowledgementTone() {
+  if (!gst_init_check(nullptr, nullptr, nullptr)) return;
+  GstElement* pipeline =
+      gst_parse_launch("audiotestsrc num-buffers=6 samplesperbuffer=1024 freq=1320 volume=0.3 ! autoaudiosink", nullptr);
+  if (pipeline == nullptr) return;
+  gst_object_ref_sink(pipeline);
+  gst_element_set_state(pipeline, GST_STATE_PLAYING);
+  // The tone lasts about 140 ms; a sound output that does not play it is not waited for long.
+  if (GstBus* bus = gst_element_get_bus(pipeline)) {
+    const auto kinds = static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR);
+    if (GstMessage* message = gst_bus_timed_pop_filtered(bus, 500 * GST_MSECOND, kinds)) gst_message_unref(message);
+    gst_object_unref(bus);
+  }
+  gst_element_set_state(pipeline, GST_STATE_NULL);
+  gst_object_unref(pipeline);
+}
+
 void WriteTiltSample(std::span<uint8_t> buffer, TiltAngles angles) {
   WriteNumber(buffer, kTiltAngleBOffset, static_cast<uint32_t>(angles.b));
   WriteNumber(buffer, kTiltAngleAOffset, static_cast<uint32_t>(angles.a));
@@ -84,6 +103,16 @@ bool SimulatedSensorService::GetDataOutput(uintptr_t handle, std::span<uint8_t> 
   WriteTiltSample(buffer, tilts_.front());
   tilts_.pop_front();
   return true;
+}
+
+void SimulatedSensorService::Acknowledge() {
+  std::lock_guard lock(mutex_);
+  ++acknowledgements_;
+}
+
+uint32_t SimulatedSensorService::Acknowledgements() const {
+  std::lock_guard lock(mutex_);
+  return acknowledgements_;
 }
 
 void SimulatedSensorService::SetOrientation(uint32_t code) {
@@ -159,5 +188,7 @@ bool IioSensorService::GetDataOutput(uintptr_t handle, std::span<uint8_t> buffer
   WriteTiltSample(buffer, AnglesOfAxes(*x, *y, *z));
   return true;
 }
+
+void IioSensorService::Acknowledge() { PlayAcknowledgementTone(); }
 
 }  // namespace mivo::platform

@@ -43,6 +43,9 @@ struct TiltAngles {
   int32_t b = 0;
 };
 
+// A short tone through the sound output (GStreamer); returns when it has played.
+void PlayAcknowledgementTone();
+
 // The buffers as the sensor library fills them.
 void WriteTiltSample(std::span<uint8_t> buffer, TiltAngles angles);
 void WriteLightSample(std::span<uint8_t> buffer, uint8_t luminance);
@@ -61,6 +64,8 @@ class SensorService {
   // Fills the buffer with the sensor's reading; false when there is none to give.
   virtual bool GetDataOutput(uintptr_t handle, std::span<uint8_t> buffer) = 0;
   virtual void Close(uintptr_t handle) = 0;
+  // The feedback the user gets for a recognised shake, before the program acts on it.
+  virtual void Acknowledge() = 0;
 };
 
 // A simulated device's accelerometer. Tilt samples are taken in the order they were queued, each
@@ -76,6 +81,7 @@ class SimulatedSensorService final : public SensorService {
   uintptr_t Open(uint32_t sensor) override;
   bool GetDataOutput(uintptr_t handle, std::span<uint8_t> buffer) override;
   void Close(uintptr_t) override {}
+  void Acknowledge() override;
 
   void SetOrientation(uint32_t code);
   void QueueTilt(TiltAngles angles);
@@ -84,6 +90,7 @@ class SimulatedSensorService final : public SensorService {
   // How often a service event was set (start and stop).
   uint32_t ServiceStarts() const;
   uint32_t ServiceStops() const;
+  uint32_t Acknowledgements() const;
 
  private:
   Registry& registry_;
@@ -93,6 +100,7 @@ class SimulatedSensorService final : public SensorService {
   uint8_t light_;
   uint32_t starts_ = 0;
   uint32_t stops_ = 0;
+  uint32_t acknowledgements_ = 0;
 };
 
 // Angles A and B (0..359) of an accelerometer's three axes: A the turn about the device's long
@@ -110,6 +118,8 @@ class IioSensorService final : public SensorService {
   uintptr_t Open(uint32_t sensor) override;
   bool GetDataOutput(uintptr_t handle, std::span<uint8_t> buffer) override;
   void Close(uintptr_t) override {}
+  // A short tone through the sound output.
+  void Acknowledge() override;
 
   bool HasAccelerometer() const { return accelerometer_.has_value(); }
   bool HasLightSensor() const { return light_.has_value(); }

@@ -115,7 +115,7 @@ void PlayQueue::ReloadFolderGroup(bool search) {
 void PlayQueue::StartPlaying() {
   playback_.paused = false;
   PublishPaused(device_.Reg(), false);
-  playback_.audioPowered = true;
+  host_.SetAudioPower(true);
 }
 
 void PlayQueue::RestartSong() {
@@ -376,7 +376,7 @@ void PlayQueue::PauseMusic() {
     if (engine != nullptr) engine->Pause();
     playback_.paused = true;
     PublishPaused(device_.Reg(), true);
-    playback_.audioPowered = false;
+    host_.SetAudioPower(false);
     DebugLine(u"paused");
     return;
   }

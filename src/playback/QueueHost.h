@@ -33,6 +33,8 @@ class QueueHost {
   virtual void RedrawScreen() = 0;
   // Positions the album flow on the current album (AssignAF).
   virtual void AssignAlbumFlow() = 0;
+  // Playback started (true) or paused (false): the audio device is powered up or released.
+  virtual void SetAudioPower(bool on) = 0;
 };
 
 }  // namespace mivo

@@ -27,6 +27,8 @@ class RemoteControlHost {
   // The display rule: a display that the program switched on less than 2500 ms ago goes off again
   // (the button that woke it was meant for the music).
   virtual void RemoteWakeCheck() = 0;
+  // Song shuffle on (a new shuffle order when it was off), written to the settings.
+  virtual void SwitchSongShuffleOn() = 0;
   // The stock player's window must not cover the player.
   virtual void HideStockPlayer() = 0;
   // The player's window is shown and brought to the front.

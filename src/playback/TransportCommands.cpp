@@ -62,6 +62,10 @@ std::optional<bool> OnPluginCommand(uint32_t id, intptr_t lParam, RemoteControlH
     case kCommandPluginRaise:
       host.BringPlayerToFront();
       return false;
+    case kCommandShuffleNext:
+      host.SwitchSongShuffleOn();
+      host.LoadNorRMusic();
+      return false;
     case kCommandRemoteVolumeUp:
     case kCommandRemoteVolumeDown:
       host.StepMusicVolumeBy(id == kCommandRemoteVolumeUp ? kRemoteVolumeStep : -kRemoteVolumeStep);

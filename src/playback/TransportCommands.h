@@ -20,6 +20,7 @@ inline constexpr uint32_t kCommandPrevious = 103;
 inline constexpr uint32_t kCommandNextWhilePlaying = 104;
 inline constexpr uint32_t kCommandRandom = 105;
 inline constexpr uint32_t kCommandFastReverse = 106;  // posted by the dummy controls; nothing acts on it
+inline constexpr uint32_t kCommandShuffleNext = 107;  // a shake: song shuffle on, then the next song
 inline constexpr uint32_t kCommandPluginPlayPause = 301;
 inline constexpr uint32_t kCommandPluginNext = 302;
 inline constexpr uint32_t kCommandPluginPrevious = 303;

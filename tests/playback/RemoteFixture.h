@@ -29,6 +29,7 @@ class RecordingRemoteHost final : public RemoteControlHost {
   void StepMusicVolumeBy(int step) override { calls.push_back("StepMusicVolumeBy " + std::to_string(step)); }
   void WriteMusicVolume() override { calls.push_back("WriteMusicVolume"); }
   void RemoteWakeCheck() override { calls.push_back("RemoteWakeCheck"); }
+  void SwitchSongShuffleOn() override { calls.push_back("SwitchSongShuffleOn"); }
   void HideStockPlayer() override { calls.push_back("HideStockPlayer"); }
   void BringPlayerToFront() override { calls.push_back("BringPlayerToFront"); }
 
