@@ -11,8 +11,10 @@ namespace mivo {
 namespace {
 constexpr uint32_t kTapHoldMs = 150;
 
-// How long (real time) a battery line waits for the power watch thread to tell the status.
+// How long (real time) a battery or power line waits for the power watch thread to tell the status.
 constexpr auto kBatteryUpdateWait = std::chrono::seconds(5);
+// How long (real time) a tilt line waits for the shake thread to take its sample.
+constexpr auto kTiltTakenWait = std::chrono::milliseconds(1000);
 
 intptr_t PointOf(const ScenarioCommand& command) {
   return platform::MakePointParam(static_cast<int>(command.first), static_cast<int>(command.second));
@@ -35,7 +37,7 @@ bool ScenarioRunner::Post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 bool ScenarioRunner::Simulate(const ScenarioCommand& command, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   platform::SimulatorWindow* simulator = app_.device.Simulator();
   if (simulator == nullptr) {
-    std::fprintf(stderr, "mivo: line %d: only a simulated device (--device) has calls and a battery to move\n",
+    std::fprintf(stderr, "mivo: line %d: only a simulated device (--device) has calls, a battery, sensors and sound settings to move\n",
                  command.lineNumber);
     return true;
   }
@@ -43,15 +45,34 @@ bool ScenarioRunner::Simulate(const ScenarioCommand& command, uint32_t message, 
   return pump_.RunPending();
 }
 
-bool ScenarioRunner::SimulateBattery(const ScenarioCommand& command) {
+bool ScenarioRunner::SimulateForPowerWatch(const ScenarioCommand& command, uint32_t message, uintptr_t wParam,
+                                           intptr_t lParam) {
   const uint32_t before = app_.status.batteryUpdates.load();
-  if (!Simulate(command, platform::kSimulateBattery, static_cast<uintptr_t>(command.first),
-                static_cast<intptr_t>(command.second)))
-    return false;
+  if (!Simulate(command, message, wParam, lParam)) return false;
   if (app_.device.Simulator() == nullptr) return true;
   const auto deadline = std::chrono::steady_clock::now() + kBatteryUpdateWait;
   while (app_.status.batteryUpdates.load() == before && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return pump_.RunPending();
+}
+
+// A tilt sample is taken by the shake thread while it polls (music playing, display on): the line
+// waits (real time) until the poll that took it has ended and what it posted has run. A sample that
+// is not taken in time stays queued.
+bool ScenarioRunner::SimulateTilt(const ScenarioCommand& command) {
+  if (!Simulate(command, platform::kSimulateTilt, static_cast<uintptr_t>(command.first),
+                static_cast<intptr_t>(command.second)))
+    return false;
+  platform::SimulatedSensorService* sensors = app_.device.SimulatedSensors();
+  if (sensors == nullptr) return true;
+  auto waitFor = [](auto done, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
+  };
+  if (!waitFor([sensors] { return sensors->PendingTilts() == 0; }, kTiltTakenWait)) return true;
+  const uint32_t polls = app_.sensors.polls.load();
+  waitFor([this, polls] { return app_.sensors.polls.load() != polls; }, kTiltTakenWait * 2);
   return pump_.RunPending();
 }
 
@@ -118,7 +139,20 @@ bool ScenarioRunner::Execute(const ScenarioCommand& command) {
     case ScenarioVerb::CallDrop:
       return Simulate(command, platform::kSimulateCallDrop, static_cast<uintptr_t>(command.first), 0);
     case ScenarioVerb::Battery:
-      return SimulateBattery(command);
+      return SimulateForPowerWatch(command, platform::kSimulateBattery, static_cast<uintptr_t>(command.first),
+                                   static_cast<intptr_t>(command.second));
+    case ScenarioVerb::PowerState:
+      return SimulateForPowerWatch(command, platform::kSimulatePowerState, static_cast<uintptr_t>(command.first), 0);
+    case ScenarioVerb::SensorOrientation:
+      return Simulate(command, platform::kSimulateOrientation, static_cast<uintptr_t>(command.first), 0);
+    case ScenarioVerb::SensorTilt:
+      return SimulateTilt(command);
+    case ScenarioVerb::SensorLight:
+      return Simulate(command, platform::kSimulateLight, static_cast<uintptr_t>(command.first), 0);
+    case ScenarioVerb::SoundType:
+      return Simulate(command, platform::kSimulateSoundType, static_cast<uintptr_t>(command.first), 0);
+    case ScenarioVerb::SoundVolume:
+      return Simulate(command, platform::kSimulateSystemVolume, static_cast<uintptr_t>(command.first), 0);
   }
   return true;
 }

@@ -26,8 +26,11 @@ class ScenarioRunner {
   bool Post(uint32_t message, uintptr_t wParam, intptr_t lParam);
   // A message to the simulated device's world; a device without one says so on standard error.
   bool Simulate(const ScenarioCommand& command, uint32_t message, uintptr_t wParam, intptr_t lParam);
-  // The battery's new state, and the wait until the power watch thread has told the status.
-  bool SimulateBattery(const ScenarioCommand& command);
+  // The battery's new state or a power transition, and the wait until the power watch thread has
+  // handled it (each of its wakes ends with a battery update).
+  bool SimulateForPowerWatch(const ScenarioCommand& command, uint32_t message, uintptr_t wParam, intptr_t lParam);
+  // A tilt sample, and the wait until the shake thread's poll that took it has ended.
+  bool SimulateTilt(const ScenarioCommand& command);
   int Quit();
 
   AppState& app_;

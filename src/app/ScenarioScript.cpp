@@ -61,12 +61,58 @@ std::optional<std::string> ParseCall(const std::vector<std::string>& words, Scen
   return std::nullopt;
 }
 
+struct WorldShape {
+  std::string_view word;
+  std::string_view what;
+  ScenarioVerb verb;
+  int numbers;
+  int64_t most;  // each number is 0 to this
+};
+
+constexpr WorldShape kWorldVerbs[] = {
+    {"power", "state", ScenarioVerb::PowerState, 1, UINT32_MAX},
+    {"sensor", "orientation", ScenarioVerb::SensorOrientation, 1, UINT32_MAX},
+    {"sensor", "tilt", ScenarioVerb::SensorTilt, 2, 359},
+    {"sensor", "light", ScenarioVerb::SensorLight, 1, UINT8_MAX},
+    {"sound", "type", ScenarioVerb::SoundType, 1, UINT32_MAX},
+    {"sound", "volume", ScenarioVerb::SoundVolume, 1, UINT32_MAX},
+};
+
+// "power state FLAGS", "sensor orientation CODE", "sensor tilt A B", "sensor light VALUE",
+// "sound type TYPE", "sound volume PACKED"; nullopt in `handled` for another verb.
+std::optional<std::string> ParseWorld(const std::vector<std::string>& words, ScenarioCommand& command, bool& handled) {
+  handled = false;
+  for (const WorldShape& shape : kWorldVerbs) {
+    if (words[0] != shape.word) continue;
+    handled = true;
+    if (words.size() < 2 || words[1] != shape.what) continue;
+    command.verb = shape.verb;
+    const std::string name = std::string(shape.word) + " " + std::string(shape.what);
+    if (words.size() != 2 + static_cast<size_t>(shape.numbers))
+      return name + " needs " + std::to_string(shape.numbers) + (shape.numbers == 1 ? " number" : " numbers");
+    int64_t* targets[] = {&command.first, &command.second};
+    for (int i = 0; i < shape.numbers; ++i) {
+      auto number = ParseNumber(words[2 + static_cast<size_t>(i)]);
+      if (!number || *number < 0 || *number > shape.most)
+        return name + " takes numbers 0 to " + std::to_string(shape.most) + ": " + words[2 + static_cast<size_t>(i)];
+      *targets[i] = *number;
+    }
+    return std::nullopt;
+  }
+  if (!handled) return std::nullopt;
+  return words[0] == "power" ? "power needs state" : words[0] == "sound" ? "sound needs type or volume"
+                                                                         : "sensor needs orientation, tilt or light";
+}
+
 // The verb and its numbers; an error text when the line does not fit.
 std::optional<std::string> ParseLine(const std::vector<std::string>& words, ScenarioCommand& command) {
   const std::string& word = words[0];
   size_t first = 1;
   int numbers = -1;
   if (word == "call") return ParseCall(words, command);
+  bool world = false;
+  std::optional<std::string> worldError = ParseWorld(words, command, world);
+  if (world) return worldError;
   if (word == "key") {
     if (words.size() < 2 || (words[1] != "down" && words[1] != "up")) return "key needs down or up";
     command.verb = words[1] == "down" ? ScenarioVerb::KeyDown : ScenarioVerb::KeyUp;

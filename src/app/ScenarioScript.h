@@ -1,7 +1,9 @@
 // A scenario: one command a line, run against the program by `--script FILE`.
 //   wait MS | press X Y | move X Y | release X Y | tap X Y | key down VK | key up VK |
 //   post MSG WPARAM LPARAM | command ID | shot FILE.png | dump | stall MS | quit | run SHELL-COMMAND |
-//   call offer ID voice|data | call dial ID | call connect ID | call drop ID | battery PERCENT AC
+//   call offer ID voice|data | call dial ID | call connect ID | call drop ID | battery PERCENT AC |
+//   power state FLAGS | sensor orientation CODE | sensor tilt A B | sensor light VALUE |
+//   sound type TYPE | sound volume PACKED
 // `stall` keeps the main thread busy for MS milliseconds of real time, answering nothing: how a
 // program that hangs looks from outside (signals, other programs).
 // Numbers are decimal or 0x hexadecimal. Blank lines and lines starting with '#' are skipped.
@@ -18,7 +20,11 @@ enum class ScenarioVerb {
   Wait, Press, Move, Release, Tap, KeyDown, KeyUp, Post, Command, Shot, Dump, Stall, Quit, Run,
   // The world of a simulated device: calls on its phone (first = the call's number, second = 1 for
   // a voice call) and its battery (first = percent, second = line status).
-  CallOffer, CallDial, CallConnect, CallDrop, Battery
+  CallOffer, CallDial, CallConnect, CallDrop, Battery,
+  // Its power transitions (first = the power-state flags), its accelerometer (the orientation
+  // value; the next tilt sample's angles A and B; the light sensor's luminance) and its sound
+  // settings (the sound type; the packed wave-output volume).
+  PowerState, SensorOrientation, SensorTilt, SensorLight, SoundType, SoundVolume
 };
 
 struct ScenarioCommand {

@@ -66,6 +66,14 @@ std::string StateDumpLine(const AppState& app) {
   add("back", screens.nowPlaying.backShown ? 1 : 0);
   add("call", app.phone.callActive ? 1 : 0);
   add("minimized", app.device.Windows().IsWindowMinimized(app.process.mainWindow) ? 1 : 0);
+  // The display panel, the shakes recognised, the tilt samples a simulated device still holds, and
+  // the device's sound type and packed wave-output volume.
+  add("display", app.power.displayOff.load() ? 0 : 1);
+  add("shakes", app.sensors.shakes.load());
+  platform::Device& device = app.device;
+  add("tilts", device.SimulatedSensors() ? device.SimulatedSensors()->PendingTilts() : 0);
+  add("sound_type", device.Volume().SoundType().value_or(0));
+  add("system_volume", device.Volume().WaveVolume().value_or(0));
   const PlayQueueState& queue = playback.queue;
   const bool loaded = playback.currentSongPresent && queue.HasCurrent();
   std::u16string current = loaded ? queue.entries[static_cast<size_t>(queue.currentIndex)].path : u"";

@@ -36,8 +36,9 @@ struct SensorState {
   ShakeTrack shake;
   // Pulsed by timer 1047 to start the polling (auto reset).
   std::unique_ptr<platform::Event> shakeStart;
-  // Shakes recognised (light enough) since start-up.
+  // Shakes recognised (light enough) since start-up, and polls ended.
   std::atomic<uint32_t> shakes{0};
+  std::atomic<uint32_t> polls{0};
 };
 
 }  // namespace mivo

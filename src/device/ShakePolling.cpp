@@ -24,6 +24,7 @@ bool Poll(const ShakePollContext& context, platform::Event& stop, const std::ato
       if (const uint32_t command = ShakeCommand(context.settings.ShakeAction))
         context.windows.PostMessage(context.mainWindow, platform::WM_COMMAND, command, 0);
     }
+    sensors.polls.fetch_add(1);
     wait(kShakePollMs);
   }
   return !stopped;
