@@ -22,7 +22,8 @@ std::optional<uint32_t> ReadSetting(platform::Registry& registry, std::u16string
 void PreVolume(SystemVolumeState& state, platform::SystemVolume& volume) {
   state.preStartSoundType = volume.SoundType();
   state.preStartVolume = volume.WaveVolume();
-  DebugLine(u"PreVolume S=%0X P=%0X", state.preStartSoundType.value_or(0), state.preStartVolume.value_or(0));
+  // Logged whenever the log is open: the settings that turn the debug lines on are still loading.
+  LogLine(u"PreVolume S=%0X P=%0X", state.preStartSoundType.value_or(0), state.preStartVolume.value_or(0));
 }
 
 void ApplyLastSystemVolume(platform::SystemVolume& volume, platform::Registry& registry) {
