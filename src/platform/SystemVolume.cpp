@@ -36,7 +36,7 @@ uint16_t PackedChannel(uint32_t serverVolume) {
 }
 
 uint32_t ServerChannel(uint16_t packed) {
-  return static_cast<uint32_t>((uint64_t{packed} * PA_VOLUME_NORM + 0x7FFF) / 0xFFFF);
+  return static_cast<uint32_t>((uint64_t{packed} * PA_VOLUME_NORM + 0x7FFE) / 0xFFFF);
 }
 
 namespace {

@@ -51,8 +51,9 @@ class StoredSystemVolume final : public SystemVolume {
   Registry& registry_;
 };
 
-// One channel of the sound server (0 .. 0x10000 for full) as 16 bits and back: each value of the
-// server below full comes back as itself.
+// One channel of the sound server (0 .. 0x10000 for full) as 16 bits and back. 65537 values do not
+// fit in 16 bits: every one comes back as itself but 0x8001 (a hair above half, which comes back as
+// half); full, half and every whole percentage do.
 uint16_t PackedChannel(uint32_t serverVolume);
 uint32_t ServerChannel(uint16_t packed);
 
