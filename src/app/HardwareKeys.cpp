@@ -58,6 +58,7 @@ void OnPlayingScreenKeyUp(ShellHost& host, uint32_t key, bool seekFinished) {
 
 void OnKeyDown(AppState& app, ShellHost& host, uint32_t virtualKey) {
   const uint32_t key = MappedKey(app, virtualKey);
+  if (key != kKeyDisplayToggle) WakeOnInput(app.power, host);
   RestartDisplayOffTimers(app);
   // A desktop keyboard's media keys take the remote controls' path.
   if (auto command = MediaKeyCommand(key)) {

@@ -8,6 +8,7 @@
 #include "app/ShellHost.h"
 #include "app/Shutdown.h"
 #include "app/StartUp.h"
+#include "device/DisplaySwitching.h"
 #include "device/OrientationNotice.h"
 #include "device/StatusNotices.h"
 #include "app/TimerExpiry.h"
@@ -30,6 +31,7 @@ void OnTouch(AppState& app, ShellHost& host, uint32_t message, intptr_t lParam) 
   const int y = PointParamY(lParam);
   switch (message) {
     case platform::WM_LBUTTONDOWN:
+      WakeOnInput(app.power, host);
       host.TouchPress(x, y);
       break;
     case platform::WM_MOUSEMOVE:

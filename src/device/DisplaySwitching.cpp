@@ -26,4 +26,10 @@ void ToggleDisplayByKey(PowerState& power, DeviceHost& host) {
   power.keyDisplayOff = !switchOn;
 }
 
+void WakeOnInput(PowerState& power, DeviceHost& host) {
+  if (!power.displayOff.load()) return;
+  host.SwitchDisplay(true);
+  power.keyDisplayOff = false;
+}
+
 }  // namespace mivo

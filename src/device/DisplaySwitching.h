@@ -25,5 +25,8 @@ void OnDisplayOffTimer(uint32_t timerId, const PowerState& power, const StatusSt
                        platform::WindowSystem& windows, platform::WindowHandle mainWindow);
 // Release of key 0xC3: off, or back on when this key switched it off.
 void ToggleDisplayByKey(PowerState& power, DeviceHost& host);
+// A touch or a key (other than the toggle key) on a dark display lights it, as the handheld's own
+// power manager does before the program hears of it; the input then acts as usual.
+void WakeOnInput(PowerState& power, DeviceHost& host);
 
 }  // namespace mivo

@@ -89,6 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
                     MainsCase{"FullOnMainsNeverDark", "hex:0a", "battery 100 1", "1,"}),
     [](const testing::TestParamInfo<MainsCase>& info) { return std::string(info.param.name); });
 
+TEST_F(PowerSensorsScenario, ATouchOrAKeyLightsADarkDisplay) {
+  const std::string out = Run("key down 0xC3\nkey up 0xC3\ndump\ntap 240 700\ndump\n"
+                              "key down 0xC3\nkey up 0xC3\nkey down 0x41\ndump\n");
+  EXPECT_EQ(Values(out, "display"), "0,1,1,") << out;
+}
+
 TEST_F(PowerSensorsScenario, TheToggleKeyTwiceBringsTheDisplayBack) {
   const std::string out = Run("key down 0xC3\nkey up 0xC3\ndump\nkey down 0xC3\nkey up 0xC3\ndump\n");
   EXPECT_EQ(Values(out, "display"), "0,1,") << out;

@@ -79,5 +79,25 @@ TEST_F(SoundOutput, WithoutASoundServerTheChoiceIsLoggedAndNothingElseIsAsked) {
   ExpectNoOpenAlNoise();
 }
 
+// With SaveLastSystemVolume on, the sound server's default sink ends a run at the volume it had
+// when the run started, whatever the volume was meanwhile.
+TEST_F(SoundOutput, TheSinksVolumeIsGivenBackAtQuit) {
+  test::PrivatePulseAudio server;
+  if (!server.Running()) GTEST_SKIP() << "no pulseaudio program to run a private server with";
+  ASSERT_EQ(test::WaitChild(Start("quit\n", server.ClientEnvironment())), 0) << Err();  // the defaults
+  test::ReplaceInFile(home_ / "config" / "mivo" / "registry" / "HKEY_CURRENT_USER.reg",
+                      "[HKEY_CURRENT_USER\\Software\\Korvel\\Mivo]\n",
+                      "[HKEY_CURRENT_USER\\Software\\Korvel\\Mivo]\n\"SaveLastSystemVolume\"=hex:01\n");
+  server.Pactl({"set-sink-volume", "@DEFAULT_SINK@", "37%"});
+  const std::string before = server.Pactl({"get-sink-volume", "@DEFAULT_SINK@"});
+  ASSERT_NE(before.find("37%"), std::string::npos) << before;
+  const pid_t pid = Start("command 101\nwait 1000\nrun pactl set-sink-volume @DEFAULT_SINK@ 80%\nwait 500\nquit\n",
+                          server.ClientEnvironment());
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(test::WaitChild(pid), 0) << Err();
+  EXPECT_EQ(server.Pactl({"get-sink-volume", "@DEFAULT_SINK@"}), before);
+  EXPECT_NE(Log().find("PreVolume S=0 P=5EB85EB8"), std::string::npos) << Log();
+}
+
 }  // namespace
 }  // namespace mivo
