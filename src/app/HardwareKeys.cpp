@@ -58,10 +58,11 @@ void OnPlayingScreenKeyUp(ShellHost& host, uint32_t key, bool seekFinished) {
 
 void OnKeyDown(AppState& app, ShellHost& host, uint32_t virtualKey) {
   const uint32_t key = MappedKey(app, virtualKey);
-  if (key != kKeyDisplayToggle) WakeOnInput(app.power, host);
+  // A desktop keyboard's media keys take the remote controls' path, which leaves a dark display dark.
+  const std::optional<uint32_t> command = MediaKeyCommand(key);
+  if (key != kKeyDisplayToggle && !command) WakeOnInput(app.power, host);
   RestartDisplayOffTimers(app);
-  // A desktop keyboard's media keys take the remote controls' path.
-  if (auto command = MediaKeyCommand(key)) {
+  if (command) {
     app.device.Windows().PostMessage(app.process.mainWindow, platform::WM_COMMAND, *command, 0);
   } else if (IsVolumeUpKey(key)) {
     StepMusicVolume(app.settings, host, kVolumeKeyUpStep);
