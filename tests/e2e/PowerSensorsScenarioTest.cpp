@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Shake, NothingIsReadWhilePausedOrDark) {
   const std::string out = Run("wait 100\ndump\nsensor tilt 120 20\ndump\n"
-                              "command 101\nkey down 0xC3\nkey up 0xC3\nsensor tilt 0 0\ndump\n");
+                              "key down 0xC3\nkey up 0xC3\ncommand 101\nsensor tilt 0 0\ndump\n");
   EXPECT_EQ(Values(out, "tilts"), "0,1,2,") << out;
   EXPECT_TRUE(Logged("Init GSensor 1(2) 1")) << "the service runs, upright";
   EXPECT_TRUE(Logged("Start GShake Polling 2"));
