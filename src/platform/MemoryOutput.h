@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/FrameOutput.h"
@@ -18,6 +19,9 @@ class MemoryOutput final : public FrameOutput {
   FrameGeometry Geometry() const override { return geometry_; }
   bool Present(std::span<const uint16_t> pixels) override;
   bool Resize(int width, int height) override;
+  // Kept as a window would show it, for tests to read.
+  void SetTitle(const std::string& title) override { title_ = title; }
+  const std::string& Title() const { return title_; }
 
   // The last frame presented; empty before the first one and after a resize.
   std::span<const uint16_t> LastFrame() const { return lastFrame_; }
@@ -29,6 +33,7 @@ class MemoryOutput final : public FrameOutput {
   FrameGeometry geometry_;
   std::vector<uint16_t> lastFrame_;
   uint64_t framesPresented_ = 0;
+  std::string title_;
 };
 
 }  // namespace mivo::platform

@@ -112,6 +112,8 @@ std::unique_ptr<EventSource> SdlWindowOutput::OpenInput(WindowSystem& windows, W
   return source;
 }
 
+void SdlWindowOutput::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_.get(), title.c_str()); }
+
 void SdlWindowOutput::Refresh() {
   SDL_RenderClear(renderer_.get());
   SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);

@@ -45,6 +45,7 @@ class SdlWindowOutput final : public FrameOutput {
   bool Present(std::span<const uint16_t> pixels) override;
   // A new texture of the new size; the window keeps its scale.
   bool Resize(int width, int height) override;
+  void SetTitle(const std::string& title) override;
   // Shows the last frame again (after the window was uncovered).
   void Refresh();
   // The window's mouse, keys and close button; an uncovered window shows its last frame again.

@@ -71,6 +71,10 @@ bool SaveScreenShot(const PresentationState& presentation, const std::filesystem
   return SaveShot(presentation.display, file);
 }
 
+void ShowWindowTitle(PresentationState& presentation) {
+  presentation.windowTitle.ShowOn(presentation.screenOutput ? presentation.screenOutput->output() : nullptr);
+}
+
 void ReleaseScreen(PresentationState& presentation) {
   presentation.windowInput.reset();
   if (presentation.screenOutput) presentation.screenOutput->TearDown();
