@@ -20,6 +20,8 @@ namespace mivo::platform {
 // True when the environment names a display server (DISPLAY or WAYLAND_DISPLAY). Without one the
 // program composes its frames in memory and does not touch SDL.
 bool DisplayServerAvailable();
+// The display the environment names, as "DISPLAY=:0", for messages.
+std::string DisplayName();
 
 // How much a screen of screenW × screenH is enlarged (or shrunk) to show on a monitor with a usable
 // area of usableW × usableH: a whole factor (at most 3) while 90 % of the area has room for it, else
