@@ -2,7 +2,6 @@
 // scrolls the list under the pointer, watched through `dump` (screen, sub, offset).
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,16 +11,9 @@
 namespace mivo {
 namespace {
 
+using test::DumpLines;
 using test::DumpValue;
 using test::MivoDevice;
-
-std::vector<std::string> Dumps(const std::string& out) {
-  std::vector<std::string> lines;
-  std::istringstream stream(out);
-  for (std::string line; std::getline(stream, line);)
-    if (line.find("queue_count=") != std::string::npos) lines.push_back(line);
-  return lines;
-}
 
 class DesktopHabits : public ::testing::Test {
  protected:
@@ -31,7 +23,7 @@ class DesktopHabits : public ::testing::Test {
   std::vector<std::string> Run(const std::string& script) {
     const test::ProcessResult run = device.RunScript(script);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    return Dumps(run.out);
+    return DumpLines(run.out);
   }
   // A scenario line turning the wheel by `notches` (positive away from the user) at (x, y).
   static std::string Wheel(int notches, int x, int y) {

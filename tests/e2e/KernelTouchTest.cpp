@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <linux/input.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 namespace mivo {
 namespace {
 
+using test::DumpLines;
 using test::DumpValue;
 using test::MivoDevice;
 
@@ -47,14 +47,6 @@ class Recording {
   std::string bytes_;
 };
 
-std::vector<std::string> Dumps(const std::string& out) {
-  std::vector<std::string> lines;
-  std::istringstream stream(out);
-  for (std::string line; std::getline(stream, line);)
-    if (line.find("queue_count=") != std::string::npos) lines.push_back(line);
-  return lines;
-}
-
 TEST(KernelTouchTest, ARecordedDragOnAMultitouchPanelScrollsTheList) {
   MivoDevice device;
   for (int i = 0; i < 200; ++i)
@@ -84,7 +76,7 @@ TEST(KernelTouchTest, ARecordedDragOnAMultitouchPanelScrollsTheList) {
 
   const test::ProcessResult run = device.RunScript("wait 1005\ndump\nwait 100\ndump\nwait 3000\ndump\nquit\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  const auto dumps = Dumps(run.out);
+  const auto dumps = DumpLines(run.out);
   ASSERT_EQ(dumps.size(), 3u) << run.out;
   EXPECT_EQ(DumpValue(dumps[0], "offset"), "0") << "pressed, not moved yet: " << dumps[0];
   const int dragged = std::stoi(DumpValue(dumps[1], "offset"));
