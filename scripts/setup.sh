@@ -21,6 +21,8 @@ run_packages=(
   libegl-dev libgles-dev libegl1 libgles1 libgl1-mesa-dri libegl-mesa0
   # D-Bus through GIO (the system services, the MPRIS plug-in); the sound server through libpulse
   libglib2.0-dev libpulse-dev
+  # the touch screen and keys of a console without a display server (the kernel's input devices)
+  libevdev-dev
 )
 
 test_packages=(

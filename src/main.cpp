@@ -110,6 +110,8 @@ int RunPlayer(const CommandLine& line) {
   // so with it a scenario's waits are real ones.
   options.manualClock = line.scriptFile.has_value() && line.engine != "gstreamer";
   options.headless = line.headless;
+  if (line.output == "window") options.output = platform::OutputRequest::kWindow;
+  if (line.output == "fb") options.output = platform::OutputRequest::kFrameBuffer;
   if (line.screenGiven) {
     options.screenWidth = line.screenWidth;
     options.screenHeight = line.screenHeight;

@@ -113,6 +113,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
       if (a == "--device") line.deviceFolder = *value;
       if (a == "--script") line.scriptFile = *value;
       if (a == "--engine") line.engine = *value;
+    } else if (a == "--output") {
+      auto value = next();
+      if (!value || (*value != "window" && *value != "fb")) return fail("--output needs window or fb");
+      line.output = *value;
     } else if (a == "--screen") {
       auto value = next();
       if (!value || !ParseScreen(*value, line.screenWidth, line.screenHeight))
@@ -149,6 +153,9 @@ std::string UsageText() {
   return "usage: mivo [options] [MUSIC_FOLDER]\n"
          "  --device DIR         run on a simulated handheld kept in DIR (fs/, registry/, device.ini)\n"
          "  --headless           compose frames in memory, open no window\n"
+         "  --output window|fb   a desktop window, or the frame buffer /dev/fb0 with the kernel's\n"
+         "                       touch screen and keys (default: a window where a display server is\n"
+         "                       named, else the frame buffer when it can be written)\n"
          "  --screen WxH         screen size (default 480x800)\n"
          "  --dpi N              screen dots per inch (default 192)\n"
          "  --script FILE        run a scenario against the program (see README)\n"

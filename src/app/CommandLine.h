@@ -27,6 +27,7 @@ struct CommandLine {
   std::optional<std::string> musicFolder;
   std::optional<std::string> scriptFile;
   std::string engine;  // empty: the device's default
+  std::string output;  // "window", "fb"; empty: chosen by what the machine has
   int screenWidth = 480;
   int screenHeight = 800;
   int dotsPerInch = 192;

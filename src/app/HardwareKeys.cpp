@@ -70,6 +70,8 @@ void OnKeyDown(AppState& app, ShellHost& host, uint32_t virtualKey) {
     StepMusicVolume(app.settings, host, kVolumeKeyDownStep);
   } else if (key == kKeyEnd || key == kKeyHome || key == kKeyHome2) {
     MinimizePlayer(app);
+  } else if (key == kKeyEscape) {
+    host.GoBack();
   } else if (key == kKeyTalk) {
     app.screen.pressed = false;
     app.device.Windows().SetTimer(app.process.mainWindow, kTimerClose, 0);

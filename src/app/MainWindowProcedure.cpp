@@ -69,6 +69,10 @@ void DispatchWhileRunning(AppState& app, ShellHost& host, uint32_t message, uint
     case platform::WM_LBUTTONUP:
       OnTouch(app, host, message, lParam);
       return;
+    case platform::WM_MOUSEWHEEL:
+      RestartDisplayOffTimers(app);
+      host.WheelTurned(PointParamX(lParam), PointParamY(lParam), platform::WheelParamDelta(wParam));
+      return;
     case kNoticeOrientation:
       OnOrientationNotice(app.sensors, app.power, app.device.Windows(), app.process.mainWindow, wParam);
       return;
@@ -88,6 +92,7 @@ bool IsRunningOnlyMessage(uint32_t message) {
     case platform::WM_MOUSEMOVE:
     case platform::WM_LBUTTONDOWN:
     case platform::WM_LBUTTONUP:
+    case platform::WM_MOUSEWHEEL:
       return true;
     default:
       return IsStatusNotice(message);

@@ -19,6 +19,7 @@ int MessagePump::Run() {
 }
 
 bool MessagePump::RunPending() {
+  windows_.PollOutsideEvents();
   platform::Message message;
   while (!quit_ && windows_.PeekMessage(message)) {
     if (message.id == platform::WM_QUIT) {

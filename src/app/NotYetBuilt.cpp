@@ -17,6 +17,7 @@ void Subsystems::OpenMenu(MenuKind menu) {
 bool Subsystems::PanelShown() const { return app_.presentation.screens.panel != 0; }
 void Subsystems::PanelTouch(TouchPhase, int, int) {}
 void Subsystems::DrawPanel() {}
+void Subsystems::ClosePanel() { app_.presentation.screens.panel = 0; }
 bool Subsystems::ScreenPress(ScreenState, int, int) { return false; }
 void Subsystems::ScreenDrag(ScreenState, int, int, int, int) {}
 void Subsystems::ScreenRelease(ScreenState, int, int, bool) {}

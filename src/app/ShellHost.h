@@ -117,6 +117,12 @@ class ShellHost : public LibraryHost,
   virtual void TouchPress(int x, int y) = 0;
   virtual void TouchMove(int x, int y) = 0;
   virtual void TouchRelease(int x, int y) = 0;
+  // A mouse wheel turned by `delta` (platform::kWheelDelta a notch, positive away from the user) at
+  // the message's coordinates: the list under the pointer glides.
+  virtual void WheelTurned(int x, int y, int delta) = 0;
+  // Escape: closes a shown panel, else leaves Now Playing for the screen before it (its back
+  // action), else goes up a level of the list shown.
+  virtual void GoBack() = 0;
   // Timer 1029, after the redraw: one step of the current screen's flick scrolling.
   virtual void AdvanceFlick() = 0;
   // After that step: whether anything on the screen still moves; timer 1029 stops when nothing does

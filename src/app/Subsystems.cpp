@@ -145,7 +145,11 @@ void Subsystems::ShowNowPlayingLoaded() {
   UpdateHeaderButtons();
 }
 
-void Subsystems::PublishPaused(bool paused) { mivo::PublishPaused(app_.device.Reg(), paused); }
+void Subsystems::PublishPaused(bool paused) {
+  mivo::PublishPaused(app_.device.Reg(), paused);
+  app_.presentation.windowTitle.SetPlaying(!paused);
+  ShowWindowTitle(app_.presentation);
+}
 
 
 void Subsystems::PauseAfterOutputFailure() { queue_.PauseMusic(); }
@@ -153,6 +157,8 @@ void Subsystems::StopAfterFailures() { queue_.FullStop(); }
 
 void Subsystems::ShowSong(const TagInfo* tags) {
   PublishSong(app_.device.Reg(), tags);
+  app_.presentation.windowTitle.SetSong(tags);
+  ShowWindowTitle(app_.presentation);
   LoadAlbumArt();
   ShowSongTexts(tags);
 }

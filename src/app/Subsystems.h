@@ -98,6 +98,8 @@ class Subsystems : public ShellHost, public platform::LineEventSink {
   void TouchPress(int x, int y) override;
   void TouchMove(int x, int y) override;
   void TouchRelease(int x, int y) override;
+  void WheelTurned(int x, int y, int delta) override;
+  void GoBack() override;
   void AdvanceFlick() override;
   bool ScreenMoving() override;
   bool InfoOverlayFading() const override;
@@ -154,6 +156,8 @@ class Subsystems : public ShellHost, public platform::LineEventSink {
   bool PanelShown() const override;
   void PanelTouch(TouchPhase phase, int x, int y) override;
   void DrawPanel() override;
+  // Takes the shown panel away, as its cancel would.
+  void ClosePanel();
   bool ScreenPress(ScreenState screen, int x, int y) override;
   void ScreenDrag(ScreenState screen, int x, int y, int deltaX, int deltaY) override;
   void ScreenRelease(ScreenState screen, int x, int y, bool slow) override;

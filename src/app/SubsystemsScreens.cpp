@@ -30,6 +30,21 @@ void Subsystems::TouchRelease(int x, int y) {
   RedrawScreen();
 }
 
+void Subsystems::WheelTurned(int x, int y, int delta) {
+  screens_.touch().Wheel(x, y, static_cast<double>(delta) / platform::kWheelDelta);
+}
+
+void Subsystems::GoBack() {
+  if (PanelShown()) {
+    ClosePanel();
+  } else if (app_.screen.screen == ScreenState::NowPlaying) {
+    screens_.nowPlaying().PM2Back();
+  } else if (!screens_.library().GoUp()) {
+    return;
+  }
+  RedrawScreen();
+}
+
 void Subsystems::AdvanceFlick() { screens_.touch().AdvanceFlick(); }
 bool Subsystems::ScreenMoving() { return screens_.Moving(); }
 

@@ -1,5 +1,7 @@
 #include "platform/Device.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -56,6 +58,10 @@ void ShowBluetoothStack(Registry& registry, std::u16string_view stack) {
   }
 }
 
+}  // namespace
+
+namespace {
+constexpr const char* kFrameBufferDevice = "/dev/fb0";
 }  // namespace
 
 std::filesystem::path DeviceEndpointFolder(const std::filesystem::path& deviceFolder) { return deviceFolder / "run"; }
@@ -120,8 +126,15 @@ std::unique_ptr<Device> Device::Create(const DeviceOptions& options, std::string
   } else {
     device->shell_ = std::make_unique<HostShell>();
   }
-  device->headless_ = options.headless || !DisplayServerAvailable();
-  device->outputs_ = std::make_unique<SystemBackEnds>(device->headless_);
+  const ScreenKind screen = ChooseScreenKind(options.output, options.headless, DisplayServerAvailable(),
+                                             device->simulated_, ::access(kFrameBufferDevice, W_OK) == 0);
+  device->headless_ = screen == ScreenKind::kMemory;
+  // This machine keeps the touch panel's settings in a device.ini of its own, beside its registry.
+  const DeviceProperties inputProperties =
+      options.deviceFolder ? device->properties_
+                           : LoadDeviceProperties(registryFolder.parent_path() / "device.ini", *device->diagnostics_);
+  device->outputs_ = std::make_unique<SystemBackEnds>(
+      screen, KernelInputSettingsOf(inputProperties, *device->diagnostics_), kFrameBufferDevice);
   device->MakePhoneServices();
   why = DeviceFailure::None;
   return device;

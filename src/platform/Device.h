@@ -47,8 +47,11 @@ struct DeviceOptions {
   bool manualClock = true;
   // Message boxes are recorded instead of shown (tests).
   bool recordShell = false;
-  // Frames are composed in memory and no window is opened; also the case without a display server.
+  // Frames are composed in memory and no window is opened; also the case without a display server
+  // or a frame buffer to draw on.
   bool headless = false;
+  // `--output`: a window or the frame buffer; automatic: ChooseScreenKind.
+  OutputRequest output = OutputRequest::kAutomatic;
 };
 
 // The named endpoints of the simulated device kept in `deviceFolder`: its own, so that programs on
@@ -86,7 +89,7 @@ class Device {
   Shell& SystemShell() { return *shell_; }
   // The screens the screen output can open: the frame buffer and the window's surfaces.
   OutputBackEnds& Outputs() { return *outputs_; }
-  // Frames go to memory only (asked for, or no display server to show a window on).
+  // Frames go to memory only (asked for, or neither a display server nor a frame buffer).
   bool Headless() const { return headless_; }
   // The phone's lines: the simulated phone, or ModemManager's voice calls on this machine.
   Telephony& Phone() { return *telephony_; }

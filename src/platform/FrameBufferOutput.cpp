@@ -1,5 +1,8 @@
 #include "platform/FrameBufferOutput.h"
 
+#include "platform/KernelInputSource.h"
+#include "platform/WindowSystem.h"
+
 #include <fcntl.h>
 #include <linux/fb.h>
 #include <sys/ioctl.h>
@@ -31,7 +34,8 @@ std::optional<FramePixelLayout> ClassifyFrameBufferLayout(uint32_t bitsPerPixel,
   return std::nullopt;
 }
 
-std::unique_ptr<FrameBufferOutput> FrameBufferOutput::Open(const std::filesystem::path& device, std::string& error) {
+std::unique_ptr<FrameBufferOutput> FrameBufferOutput::Open(const std::filesystem::path& device, std::string& error,
+                                                           KernelInputSettings input) {
   auto output = std::make_unique<FrameBufferOutput>(Key());
   output->fd_ = ::open(device.c_str(), O_RDWR | O_CLOEXEC);
   if (output->fd_ < 0) {
@@ -68,12 +72,18 @@ std::unique_ptr<FrameBufferOutput> FrameBufferOutput::Open(const std::filesystem
   output->firstPixel_ = firstPixel;
   output->rowBytes_ = rowBytes;
   output->geometry_ = {static_cast<int>(variable.xres), static_cast<int>(variable.yres), *layout};
+  output->input_ = std::move(input);
   return output;
 }
 
 FrameBufferOutput::~FrameBufferOutput() {
   if (mapped_) ::munmap(mapped_, mappedBytes_);
   if (fd_ >= 0) ::close(fd_);
+}
+
+std::unique_ptr<EventSource> FrameBufferOutput::OpenInput(WindowSystem& windows, WindowHandle target,
+                                                          std::string& error) {
+  return KernelInputSource::Open(windows, windows.Time(), target, input_, geometry_.width, geometry_.height, error);
 }
 
 bool FrameBufferOutput::Present(std::span<const uint16_t> pixels) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/FrameOutput.h"
+#include "platform/KernelInput.h"
 
 namespace mivo::platform {
 
@@ -29,7 +30,9 @@ class FrameBufferOutput final : public FrameOutput {
  public:
   // Null with `error` set when the device cannot be opened, is not a frame buffer, has a layout
   // other than RGB565/RGB555, or cannot be mapped.
-  static std::unique_ptr<FrameBufferOutput> Open(const std::filesystem::path& device, std::string& error);
+  // `input`: where touches and keys come from (KernelInputSource).
+  static std::unique_ptr<FrameBufferOutput> Open(const std::filesystem::path& device, std::string& error,
+                                                 KernelInputSettings input = {});
 
   // Only Open makes one (the key keeps others from building an unmapped output).
   class Key {
@@ -43,6 +46,8 @@ class FrameBufferOutput final : public FrameOutput {
 
   FrameGeometry Geometry() const override { return geometry_; }
   bool Present(std::span<const uint16_t> pixels) override;
+  // The kernel's touch screen and keys.
+  std::unique_ptr<EventSource> OpenInput(WindowSystem& windows, WindowHandle target, std::string& error) override;
 
  private:
   int fd_ = -1;
@@ -51,6 +56,7 @@ class FrameBufferOutput final : public FrameOutput {
   size_t firstPixel_ = 0;  // byte offset of the visible area's top-left pixel
   size_t rowBytes_ = 0;
   FrameGeometry geometry_;
+  KernelInputSettings input_;
 };
 
 }  // namespace mivo::platform

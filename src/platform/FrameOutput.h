@@ -34,6 +34,8 @@ class FrameOutput {
   virtual bool Resize(int width, int height) {
     return width == Geometry().width && height == Geometry().height;
   }
+  // The title of the screen's window on a desktop (UTF-8); screens without one ignore it.
+  virtual void SetTitle(const std::string& title) { (void)title; }
   // The input that comes with the screen (a desktop window's mouse and keys), as an event source
   // that turns it into messages to `target`. Null when the screen brings none; `error` is set when it
   // should have but could not.

@@ -21,6 +21,9 @@ inline constexpr uint32_t kKeyVolumeUp = 0x75;
 inline constexpr uint32_t kKeyVolumeDown = 0x76;
 inline constexpr uint32_t kKeyDisplayToggle = 0xC3;  // the key the phone sends as F8
 
+// A desktop keyboard's Escape: back out of what is shown (a panel, Now Playing, a sub-list).
+inline constexpr uint32_t kKeyEscape = 0x1B;
+
 // The media keys of a desktop keyboard.
 inline constexpr uint32_t kKeyDesktopVolumeDown = 0xAE;
 inline constexpr uint32_t kKeyDesktopVolumeUp = 0xAF;

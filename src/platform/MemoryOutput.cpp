@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/KernelInputSource.h"
 #include "platform/PngWriter.h"
+#include "platform/WindowSystem.h"
 
 namespace mivo::platform {
 
@@ -20,6 +22,11 @@ bool MemoryOutput::Resize(int width, int height) {
   geometry_.height = height;
   lastFrame_.clear();
   return true;
+}
+
+std::unique_ptr<EventSource> MemoryOutput::OpenInput(WindowSystem& windows, WindowHandle target, std::string& error) {
+  if (!input_.device) return nullptr;
+  return KernelInputSource::Open(windows, windows.Time(), target, input_, geometry_.width, geometry_.height, error);
 }
 
 bool MemoryOutput::SaveLastFrame(const std::filesystem::path& file) const {

@@ -5,19 +5,28 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/FrameOutput.h"
+#include "platform/KernelInput.h"
 
 namespace mivo::platform {
 
 class MemoryOutput final : public FrameOutput {
  public:
-  explicit MemoryOutput(FrameGeometry geometry) : geometry_(geometry) {}
+  // input: a memory screen reads touches and keys only from the device that names (a recording of
+  // a touch panel, in tests).
+  explicit MemoryOutput(FrameGeometry geometry, KernelInputSettings input = {})
+      : geometry_(geometry), input_(std::move(input)) {}
 
   FrameGeometry Geometry() const override { return geometry_; }
   bool Present(std::span<const uint16_t> pixels) override;
   bool Resize(int width, int height) override;
+  std::unique_ptr<EventSource> OpenInput(WindowSystem& windows, WindowHandle target, std::string& error) override;
+  // Kept as a window would show it, for tests to read.
+  void SetTitle(const std::string& title) override { title_ = title; }
+  const std::string& Title() const { return title_; }
 
   // The last frame presented; empty before the first one and after a resize.
   std::span<const uint16_t> LastFrame() const { return lastFrame_; }
@@ -29,6 +38,8 @@ class MemoryOutput final : public FrameOutput {
   FrameGeometry geometry_;
   std::vector<uint16_t> lastFrame_;
   uint64_t framesPresented_ = 0;
+  std::string title_;
+  KernelInputSettings input_;
 };
 
 }  // namespace mivo::platform

@@ -42,6 +42,7 @@ inline constexpr uint32_t WM_TIMER = 0x0113;
 inline constexpr uint32_t WM_MOUSEMOVE = 0x0200;
 inline constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
 inline constexpr uint32_t WM_LBUTTONUP = 0x0202;
+inline constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
 inline constexpr uint32_t WM_FORWARDMSG = 0x037F;
 inline constexpr uint32_t WM_USER = 0x0400;
 inline constexpr uint32_t WM_APP = 0x8000;
@@ -56,5 +57,11 @@ constexpr intptr_t MakePointParam(int x, int y) {
 }
 constexpr int PointParamX(intptr_t lParam) { return static_cast<int16_t>(lParam & 0xFFFF); }
 constexpr int PointParamY(intptr_t lParam) { return static_cast<int16_t>((lParam >> 16) & 0xFFFF); }
+
+// A wheel message's turn: the high word of its first parameter, kWheelDelta a notch, positive when
+// the wheel turns away from the user (towards the top of a list).
+inline constexpr int kWheelDelta = 120;
+constexpr uintptr_t MakeWheelParam(int delta) { return static_cast<uintptr_t>(static_cast<uint16_t>(delta)) << 16; }
+constexpr int WheelParamDelta(uintptr_t wParam) { return static_cast<int16_t>((wParam >> 16) & 0xFFFF); }
 
 }  // namespace mivo::platform

@@ -7,31 +7,40 @@
 namespace mivo::platform {
 
 namespace {
-
-
 constexpr const char* kWindowTitle = "Mivo";
-
-std::unique_ptr<FrameOutput> OpenSurface(bool headless, FrameGeometry geometry, std::string& error) {
-  if (headless) return std::make_unique<MemoryOutput>(geometry);
-  return SdlWindowOutput::Open(geometry, kWindowTitle, error);
-}
-
 }  // namespace
 
-SystemBackEnds::SystemBackEnds(bool headless, std::string frameBufferDevice)
-    : headless_(headless), frameBufferDevice_(std::move(frameBufferDevice)) {}
+ScreenKind ChooseScreenKind(OutputRequest request, bool headless, bool displayServerNamed, bool simulated,
+                            bool frameBufferWritable) {
+  if (headless) return ScreenKind::kMemory;
+  if (request == OutputRequest::kWindow) return ScreenKind::kWindow;
+  if (request == OutputRequest::kFrameBuffer) return ScreenKind::kFrameBuffer;
+  if (displayServerNamed) return ScreenKind::kWindow;
+  return !simulated && frameBufferWritable ? ScreenKind::kFrameBuffer : ScreenKind::kMemory;
+}
+
+SystemBackEnds::SystemBackEnds(ScreenKind kind, KernelInputSettings input, std::string frameBufferDevice)
+    : kind_(kind), input_(std::move(input)), frameBufferDevice_(std::move(frameBufferDevice)) {}
+
+std::unique_ptr<FrameOutput> SystemBackEnds::Open(FrameGeometry geometry, std::string& error) {
+  switch (kind_) {
+    case ScreenKind::kWindow: return SdlWindowOutput::Open(geometry, kWindowTitle, error);
+    case ScreenKind::kFrameBuffer: return FrameBufferOutput::Open(frameBufferDevice_, error, input_);
+    case ScreenKind::kMemory: break;
+  }
+  return std::make_unique<MemoryOutput>(geometry, input_);
+}
 
 std::unique_ptr<FrameOutput> SystemBackEnds::OpenRawFrameBuffer(int width, int height, std::string& error) {
-  if (headless_) return std::make_unique<MemoryOutput>(FrameGeometry{width, height, FramePixelLayout::kRgb565});
-  return FrameBufferOutput::Open(frameBufferDevice_, error);
+  return Open({width, height, FramePixelLayout::kRgb565}, error);
 }
 
 std::unique_ptr<FrameOutput> SystemBackEnds::OpenDirectSurface(int width, int height, std::string& error) {
-  return OpenSurface(headless_, {width, height, FramePixelLayout::kRgb565}, error);
+  return Open({width, height, FramePixelLayout::kRgb565}, error);
 }
 
 std::unique_ptr<FrameOutput> SystemBackEnds::OpenWindowSurface(int width, int height, std::string& error) {
-  return OpenSurface(headless_, {width, height, FramePixelLayout::kRgb555}, error);
+  return Open({width, height, FramePixelLayout::kRgb555}, error);
 }
 
 }  // namespace mivo::platform

@@ -1,14 +1,29 @@
-// The physical screens behind the three output modes, opened on request. On Linux the raw frame
-// buffer is /dev/fb0; the two window paths are a desktop window in RGB565 and in RGB555. Without a
-// display server every path is a screen in memory, so a headless run composes the same frames.
+// The physical screens behind the three output modes, opened on request. Every mode opens the one
+// kind of screen chosen when the device is made (ChooseScreenKind): a desktop window (RGB565 for
+// the raw frame buffer and direct modes, RGB555 for the window mode), the Linux frame buffer, or a
+// screen in memory, so that a headless run composes the same frames and a desktop never draws over
+// its own display server.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/FrameOutput.h"
+#include "platform/KernelInput.h"
 
 namespace mivo::platform {
+
+enum class ScreenKind : uint8_t { kWindow, kFrameBuffer, kMemory };
+
+// What `--output` asks for.
+enum class OutputRequest : uint8_t { kAutomatic, kWindow, kFrameBuffer };
+
+// headless (memory) wins; then what was asked for; without a request a window where a display
+// server is named, else the frame buffer when the device is this machine and the frame buffer can
+// be written (a kiosk on a console), else memory.
+ScreenKind ChooseScreenKind(OutputRequest request, bool headless, bool displayServerNamed, bool simulated,
+                            bool frameBufferWritable);
 
 class OutputBackEnds {
  public:
@@ -24,15 +39,19 @@ class OutputBackEnds {
 
 class SystemBackEnds final : public OutputBackEnds {
  public:
-  // headless: every path is a screen in memory and SDL is never touched.
-  explicit SystemBackEnds(bool headless, std::string frameBufferDevice = "/dev/fb0");
+  // input: where a frame buffer (and, when it names a device, a screen in memory) reads touches and
+  // keys from.
+  SystemBackEnds(ScreenKind kind, KernelInputSettings input, std::string frameBufferDevice = "/dev/fb0");
 
   std::unique_ptr<FrameOutput> OpenRawFrameBuffer(int width, int height, std::string& error) override;
   std::unique_ptr<FrameOutput> OpenDirectSurface(int width, int height, std::string& error) override;
   std::unique_ptr<FrameOutput> OpenWindowSurface(int width, int height, std::string& error) override;
 
  private:
-  bool headless_;
+  std::unique_ptr<FrameOutput> Open(FrameGeometry geometry, std::string& error);
+
+  ScreenKind kind_;
+  KernelInputSettings input_;
   std::string frameBufferDevice_;
 };
 

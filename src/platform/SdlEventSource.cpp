@@ -44,7 +44,7 @@ void SdlEventSource::Handle(const SDL_Event& event) {
     wakePending_ = false;
     return;
   }
-  InputEvent input = TranslateSdlEvent(event);
+  InputEvent input = TranslateSdlEvent(event, pointer_);
   switch (input.kind) {
     case InputEvent::Kind::kMessage: windows_.PostMessage(target_, input.message, input.wParam, input.lParam); break;
     case InputEvent::Kind::kFocusGained: windows_.SetFocus(target_); break;

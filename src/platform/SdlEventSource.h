@@ -13,6 +13,7 @@
 
 #include "platform/EventSource.h"
 #include "platform/Message.h"
+#include "platform/SdlInput.h"
 #include "platform/SdlSubsystem.h"
 #include "platform/WindowSystem.h"
 
@@ -48,6 +49,7 @@ class SdlEventSource final : public EventSource {
   // One wake event in SDL's queue is enough however many threads post.
   std::atomic<bool> wakePending_{false};
   std::function<void()> exposed_;
+  PointerPosition pointer_;
 };
 
 }  // namespace mivo::platform

@@ -27,7 +27,9 @@ std::optional<uint32_t> VirtualKeyFor(SDL_Keycode key) {
     case SDLK_RIGHT: return kKeyRight;
     case SDLK_DOWN: return kKeyDown;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return kKeyAction;
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE: return kKeyAction;
+    case SDLK_ESCAPE: return kKeyEscape;
     case SDLK_F1: return kKeySoft1;
     case SDLK_F2: return kKeySoft2;
     case SDLK_F3: return kKeyTalk;
@@ -46,16 +48,18 @@ std::optional<uint32_t> VirtualKeyFor(SDL_Keycode key) {
   }
 }
 
-InputEvent TranslateSdlEvent(const SDL_Event& event) {
+InputEvent TranslateSdlEvent(const SDL_Event& event, PointerPosition& pointer) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      pointer = {event.button.x, event.button.y};
       if (event.button.button != SDL_BUTTON_LEFT) return {};
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
       return Post(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, down ? MK_LBUTTON : 0,
                   MakePointParam(event.button.x, event.button.y));
     }
     case SDL_MOUSEMOTION:
+      pointer = {event.motion.x, event.motion.y};
       if ((event.motion.state & SDL_BUTTON_LMASK) == 0) return {};
       return Post(WM_MOUSEMOVE, MK_LBUTTON, MakePointParam(event.motion.x, event.motion.y));
     case SDL_KEYDOWN:
@@ -63,6 +67,12 @@ InputEvent TranslateSdlEvent(const SDL_Event& event) {
       auto key = VirtualKeyFor(event.key.keysym.sym);
       if (!key) return {};
       return Post(event.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP, *key, 0);
+    }
+    case SDL_MOUSEWHEEL: {
+      int notches = event.wheel.y;
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      if (notches == 0) return {};
+      return Post(WM_MOUSEWHEEL, MakeWheelParam(notches * kWheelDelta), MakePointParam(pointer.x, pointer.y));
     }
     case SDL_WINDOWEVENT: return FromWindowEvent(event.window);
     default: return {};

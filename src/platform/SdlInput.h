@@ -27,8 +27,15 @@ struct InputEvent {
   intptr_t lParam = 0;
 };
 
+// Where the mouse pointer was last seen, in screen pixels: a wheel turn scrolls what lies under it.
+struct PointerPosition {
+  int x = 0;
+  int y = 0;
+};
+
 // A touch screen reports no movement without a finger on it, so mouse motion with the left button up
-// means nothing.
-InputEvent TranslateSdlEvent(const SDL_Event& event);
+// means nothing (it only moves `pointer`). A wheel turn becomes WM_MOUSEWHEEL at the pointer, a notch
+// towards the user scrolling down the list.
+InputEvent TranslateSdlEvent(const SDL_Event& event, PointerPosition& pointer);
 
 }  // namespace mivo::platform

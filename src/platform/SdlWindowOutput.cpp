@@ -30,6 +30,13 @@ bool Named(const char* variable) {
 
 bool DisplayServerAvailable() { return Named("DISPLAY") || Named("WAYLAND_DISPLAY"); }
 
+std::string DisplayName() {
+  for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+    if (Named(variable)) return std::string(variable) + "=" + std::getenv(variable);
+  }
+  return "(none named)";
+}
+
 double WindowScale(int screenW, int screenH, int usableW, int usableH) {
   if (screenW <= 0 || screenH <= 0 || usableW <= 0 || usableH <= 0) return 1.0;
   const double fit = std::min(usableW * kScreenShare / screenW, usableH * kScreenShare / screenH);
@@ -52,7 +59,8 @@ std::unique_ptr<SdlWindowOutput> SdlWindowOutput::Open(FrameGeometry geometry, c
   }
   auto output = std::make_unique<SdlWindowOutput>(Key());
   if (!output->video_.ok()) {
-    error = "SDL video: " + output->video_.error();
+    error = "cannot open the display " + DisplayName() + " (" + output->video_.error() +
+            "); --headless runs without a window";
     return nullptr;
   }
   SDL_Rect usable{};
@@ -111,6 +119,8 @@ std::unique_ptr<EventSource> SdlWindowOutput::OpenInput(WindowSystem& windows, W
   if (source) source->SetExposedHandler([this] { Refresh(); });
   return source;
 }
+
+void SdlWindowOutput::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_.get(), title.c_str()); }
 
 void SdlWindowOutput::Refresh() {
   SDL_RenderClear(renderer_.get());

@@ -20,6 +20,8 @@ namespace mivo::platform {
 // True when the environment names a display server (DISPLAY or WAYLAND_DISPLAY). Without one the
 // program composes its frames in memory and does not touch SDL.
 bool DisplayServerAvailable();
+// The display the environment names, as "DISPLAY=:0", for messages.
+std::string DisplayName();
 
 // How much a screen of screenW × screenH is enlarged (or shrunk) to show on a monitor with a usable
 // area of usableW × usableH: a whole factor (at most 3) while 90 % of the area has room for it, else
@@ -45,6 +47,7 @@ class SdlWindowOutput final : public FrameOutput {
   bool Present(std::span<const uint16_t> pixels) override;
   // A new texture of the new size; the window keeps its scale.
   bool Resize(int width, int height) override;
+  void SetTitle(const std::string& title) override;
   // Shows the last frame again (after the window was uncovered).
   void Refresh();
   // The window's mouse, keys and close button; an uncovered window shows its last frame again.

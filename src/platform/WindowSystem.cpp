@@ -626,4 +626,13 @@ void WindowSystem::SetEventSource(EventSource* source) {
   source_ = source ? source : &defaultSource_;
 }
 
+void WindowSystem::PollOutsideEvents() {
+  EventSource* source;
+  {
+    std::lock_guard lock(mutex_);
+    source = source_;
+  }
+  if (source != &defaultSource_) source->WaitForEvents(0);
+}
+
 }  // namespace mivo::platform

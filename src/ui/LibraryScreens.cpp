@@ -454,20 +454,30 @@ void LibraryScreens::ShowFolderBrowser() {
   Show(ScreenState::FolderBrowser);
 }
 
+bool LibraryScreens::UpShown() const {
+  const ScreensState& state = context_.state();
+  switch (context_.screen.screen) {
+    case ScreenState::Playlists: return state.playlistsMode != PlaylistsMode::Lists;
+    case ScreenState::Artists: return state.artistsMode != ArtistsMode::Artists;
+    case ScreenState::Albums: return state.albumsMode != AlbumsMode::Albums;
+    case ScreenState::FolderBrowser: return context_.library.BrowseFolder.size() > 1;
+    default: return false;
+  }
+}
+
+bool LibraryScreens::GoUp() {
+  if (!ShownListId() || !UpShown()) return false;
+  Back();
+  return true;
+}
+
 void LibraryScreens::UpdateHeaderButtons() {
   PresentationState& p = context_.presentation;
   ScreensState& state = context_.state();
   const std::optional<ListId> id = ShownListId();
   if (!id || !state.built) return;
   const ScreenButtons& b = state.buttons;
-  bool up = false;
-  switch (context_.screen.screen) {
-    case ScreenState::Playlists: up = state.playlistsMode != PlaylistsMode::Lists; break;
-    case ScreenState::Artists: up = state.artistsMode != ArtistsMode::Artists; break;
-    case ScreenState::Albums: up = state.albumsMode != AlbumsMode::Albums; break;
-    case ScreenState::FolderBrowser: up = context_.library.BrowseFolder.size() > 1; break;
-    default: break;
-  }
+  const bool up = UpShown();
   const Surface* right = nullptr;
   if (state.onTheGoAdding) right = &b.done;
   else if (context_.screen.screen == ScreenState::Playlists && state.playlistsMode == PlaylistsMode::OnTheGo) right = &b.add;

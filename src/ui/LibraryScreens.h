@@ -55,6 +55,9 @@ class LibraryScreens {
   // A row of the shown list was tapped at x.
   void OnListTap(std::u16string_view key, int x);
   void OnHeaderButton(HeaderButton button);
+  // The header's Up button, as a key would press it: false when the shown list is at its top level
+  // and the button does not show.
+  bool GoUp();
   // The menu's "Set Library": the folder browser opens at BrowseFolderHome.
   void ShowFolderBrowser();
   // Back from Now Playing to the screen shown before it, its list shown again (the Songs list when
@@ -76,6 +79,7 @@ class LibraryScreens {
  private:
   ListView& List(ListId id) { return context_.state().lists[static_cast<size_t>(id)]; }
   void PrepareList(ListId id, ListStyle style, int headerOffset);
+  bool UpShown() const;
   void Show(ScreenState screen);
   void ShowList(ListId id);
   void FillList(ListId id);

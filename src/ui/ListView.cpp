@@ -245,6 +245,18 @@ bool ListView::Fling(int step) {
   return false;
 }
 
+bool ListView::Wheel(int x, int y, double notches) {
+  if (fingerDown_ || !scrolls_ || x < viewLeft_ || x >= viewRight_ || y < viewTop_ || y >= viewBottom_) return false;
+  // A glide's steps add up to 1 / (1 - decay) times its first, so this first step carries the list
+  // the notches' distance; towards the top is a drag downwards, a negative one.
+  double first = -notches * kWheelRows * rowHeight_ * (1 - kListGlideDecay);
+  const double gliding = n_ > 0 && !bouncing_ ? v_ * kListGlideMs / n_ : 0;
+  if (gliding * first > 0) first += gliding;
+  v_ = first;
+  n_ = kListGlideMs;
+  return true;
+}
+
 void ListView::Tick() {
   if (fingerDown_ || v_ == 0 || n_ == 0) return;
   const int step = static_cast<int>(std::trunc(v_ * kListGlideMs / n_));

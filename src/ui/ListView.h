@@ -74,6 +74,8 @@ inline constexpr int kListGlideMs = 200;
 inline constexpr double kListGlideDecay = 0.9;
 inline constexpr uint32_t kListTapMinMs = 120;
 inline constexpr int kIndicatorFull = 20;
+// Rows a notch of a mouse wheel carries the list.
+inline constexpr int kWheelRows = 3;
 
 class ListView {
  public:
@@ -121,6 +123,10 @@ class ListView {
   // True when a row was tapped, its key in `key`. slow: the main window saw no flick, so the list
   // does not glide (it still bounces back inside its range).
   bool TouchUp(int x, int y, uint32_t now, bool slow, std::u16string& key);
+  // A mouse wheel at (x, y) turned by `notches` (positive towards the top of the list): the list
+  // glides as after a flick, kWheelRows rows a notch, faster when it already glides that way. False
+  // when the point is outside the viewport, a finger is down or the list does not scroll.
+  bool Wheel(int x, int y, double notches);
   // One step of the glide or bounce (the redraw timer).
   void Tick();
   // A step of the main window's flick inertia (the folder list): false when it carried the list out

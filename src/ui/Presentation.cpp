@@ -32,8 +32,8 @@ bool SetUpScreen(PresentationState& presentation, platform::Device& device, plat
   std::string why;
   std::unique_ptr<platform::EventSource> source = screen.output()->OpenInput(device.Windows(), mainWindow, why);
   if (!source) {
-    // The window still shows the screens; only its input is missing.
-    if (!why.empty()) device.Diag().Report("no input from the window: " + why);
+    // The screen still shows the screens; only its input is missing, which the user must hear of.
+    if (!why.empty()) device.Diag().Notice("no input: " + why);
     return true;
   }
   presentation.windowInput = std::make_unique<InstalledEventSource>(device.Windows(), std::move(source));
@@ -49,8 +49,23 @@ void SetUpLayoutAndFonts(PresentationState& presentation, const platform::Device
   if (!presentation.text) presentation.text = std::make_unique<platform::TextRenderer>();
 }
 
+namespace {
+
+// A program file copied away from its skin starts with no pictures at all; the user hears where the
+// skin was looked for.
+void ReportMissingSkin(platform::Device& device) {
+  const std::u16string onDevice = device.ProgramFolder() + u"\\gfx";
+  if (device.Files().IsDirectory(onDevice)) return;
+  std::string looked = device.Files().HostPath(onDevice).string();
+  for (const std::filesystem::path& candidate : InstalledSkinCandidates()) looked += ", " + candidate.string();
+  device.Diag().Notice("no skin found (looked in " + looked + "); the screens show no pictures");
+}
+
+}  // namespace
+
 void LoadProgramSkin(PresentationState& presentation, platform::Device& device, bool debugOn) {
   if (!presentation.installedSkin) presentation.installedSkin = InstalledSkinFolder();
+  if (!presentation.installedSkin) ReportMissingSkin(device);
   presentation.skinFolder.emplace(device.Files(), device.ProgramFolder(),
                                   presentation.installedSkin);
   PictureContext context{presentation.display, device.Files(), presentation.pictures};
@@ -69,6 +84,10 @@ void DrawEmptyScreen(PresentationState& presentation) {
 bool SaveScreenShot(const PresentationState& presentation, const std::filesystem::path& file) {
   if (presentation.display.pixelCount() == 0) return false;
   return SaveShot(presentation.display, file);
+}
+
+void ShowWindowTitle(PresentationState& presentation) {
+  presentation.windowTitle.ShowOn(presentation.screenOutput ? presentation.screenOutput->output() : nullptr);
 }
 
 void ReleaseScreen(PresentationState& presentation) {

@@ -17,6 +17,7 @@
 #include "ui/NowPlayingPicture.h"
 #include "platform/OutputBackEnds.h"
 #include "ui/ScreenOutput.h"
+#include "ui/WindowTitle.h"
 #include "ui/ScreensState.h"
 #include "ui/Skin.h"
 #include "ui/SkinFolder.h"
@@ -48,6 +49,7 @@ struct PresentationState {
   Display display;
   std::unique_ptr<ScreenOutput> screenOutput;
   std::unique_ptr<InstalledEventSource> windowInput;
+  WindowTitle windowTitle;
 
   platform::PictureDecoder pictures;
   std::unique_ptr<platform::TextRenderer> text;
@@ -80,6 +82,9 @@ void LoadProgramSkin(PresentationState& presentation, platform::Device& device, 
 void DrawEmptyScreen(PresentationState& presentation);
 
 bool SaveScreenShot(const PresentationState& presentation, const std::filesystem::path& file);
+
+// The window's title for the song and the playing state as they are now.
+void ShowWindowTitle(PresentationState& presentation);
 
 // Shutdown: the output goes and the window's input with it.
 void ReleaseScreen(PresentationState& presentation);

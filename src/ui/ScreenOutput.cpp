@@ -101,7 +101,8 @@ bool ScreenOutput::OpenPath(int& mode) {
       output_ = std::move(output);
       mode = asMode;
     } else {
-      errors += (errors.empty() ? "" : "; ") + error;
+      // Two modes that open the same screen fail for the same reason; it is said once.
+      if (errors.find(error) == std::string::npos) errors += (errors.empty() ? "" : "; ") + error;
       error.clear();
     }
     return output_ != nullptr;

@@ -30,6 +30,7 @@ struct ScreensContext {
   RowPictures* rowPictures;
 
   ScreensState& state() { return presentation.screens; }
+  const ScreensState& state() const { return presentation.screens; }
   const Layout& layout() const { return presentation.layout; }
 };
 

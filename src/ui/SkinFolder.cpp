@@ -27,12 +27,16 @@ bool IsFolder(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> InstalledSkinFolder() {
+std::vector<std::filesystem::path> InstalledSkinCandidates() {
   std::error_code error;
   const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return std::nullopt;
+  if (error) return {};
   const std::filesystem::path folder = executable.parent_path();
-  for (const auto& candidate : {folder / "gfx", folder.parent_path() / "gfx", folder.parent_path() / "share/mivo/gfx"}) {
+  return {folder / "gfx", folder.parent_path() / "gfx", folder.parent_path() / "share/mivo/gfx"};
+}
+
+std::optional<std::filesystem::path> InstalledSkinFolder() {
+  for (const auto& candidate : InstalledSkinCandidates()) {
     if (IsFolder(candidate)) return candidate;
   }
   return std::nullopt;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/DeviceFileSystem.h"
 #include "pixels/Picture.h"
@@ -18,6 +19,8 @@ namespace mivo {
 // source tree's when run from a build folder), else "share/mivo/gfx" above it. nullopt when none
 // of these exists.
 std::optional<std::filesystem::path> InstalledSkinFolder();
+// The folders InstalledSkinFolder looks at, in its order (empty when the program file is unknown).
+std::vector<std::filesystem::path> InstalledSkinCandidates();
 
 class SkinFolder {
  public:

@@ -189,6 +189,13 @@ void TouchRouter::Release(int x, int y) {
   state.draggingScreen = false;
 }
 
+void TouchRouter::Wheel(int x, int y, double notches) {
+  if (context_.screen.pressed || context_.host.PanelShown() || !IsListScreen(context_.screen.screen)) return;
+  const TouchPoint p = Map(x, y);
+  ListView* list = screens_.ShownList();
+  if (list != nullptr && list->Wheel(p.x, p.y, notches)) context_.host.KeepAnimating();
+}
+
 void TouchRouter::AdvanceFlick() {
   if (ListView* list = screens_.ShownList()) list->Tick();
   ScreensState& state = context_.state();

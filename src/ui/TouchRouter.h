@@ -29,6 +29,10 @@ class TouchRouter {
   void Press(int x, int y);
   void Move(int x, int y);
   void Release(int x, int y);
+  // A mouse wheel turned at (x, y) by `notches` (positive away from the user): the list screens' list
+  // glides when the point lies on it; nothing else scrolls by wheel, and nothing while a finger is
+  // down or a panel is shown.
+  void Wheel(int x, int y, double notches);
   // Timer 1029, after the redraw: the shown list's glide, and a step of the flick inertia.
   void AdvanceFlick();
 

@@ -162,6 +162,24 @@ TEST_F(Keys, EveryPressRestartsTheDisplayOffTimer) {
   EXPECT_EQ(calls, std::vector<std::string>{"SwitchDisplay off"});
 }
 
+TEST_F(Keys, EscapeGoesBackOnEveryScreen) {
+  for (ScreenState screen : {ScreenState::Albums, ScreenState::NowPlaying, ScreenState::AlbumFlow}) {
+    app.screen.screen = screen;
+    KeyDown(kKeyEscape);
+    KeyUp(kKeyEscape);
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>(3, "GoBack")));
+}
+
+TEST_F(Keys, EscapeClosesAShownPanelFirst) {
+  hooks.recording = false;
+  app.screen.screen = ScreenState::NowPlaying;
+  app.presentation.screens.panel = 1;
+  KeyDown(kKeyEscape);
+  EXPECT_EQ(app.presentation.screens.panel, 0);
+  EXPECT_EQ(app.screen.screen, ScreenState::NowPlaying) << "the panel went, the screen stayed";
+}
+
 TEST_F(Keys, EndMinimisesAndTalkClosesTheProgram) {
   KeyDown(kKeyEnd);
   EXPECT_TRUE(windows.IsWindowMinimized(main));

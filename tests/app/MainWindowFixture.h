@@ -76,6 +76,10 @@ class WatchingSubsystems : public Subsystems {
   void TouchPress(int x, int y) override { NoteTouch("TouchPress", x, y); }
   void TouchMove(int x, int y) override { NoteTouch("TouchMove", x, y); }
   void TouchRelease(int x, int y) override { NoteTouch("TouchRelease", x, y); }
+  void WheelTurned(int x, int y, int delta) override {
+    NoteTouch(("WheelTurned " + std::to_string(delta)).c_str(), x, y);
+  }
+  void GoBack() override { Note("GoBack", [this] { Subsystems::GoBack(); }); }
   // Keeps the display-off flag and the display-on tick as the power subsystem does.
   void SwitchDisplay(bool on) override {
     if (!recording) return Subsystems::SwitchDisplay(on);

@@ -83,7 +83,9 @@ TEST_F(Timers, TouchesReachTheirHandlersWithTheirCoordinates) {
   Post(platform::WM_LBUTTONDOWN, 0, platform::MakePointParam(10, 20));
   Post(platform::WM_MOUSEMOVE, 0, platform::MakePointParam(12, 25));
   Post(platform::WM_LBUTTONUP, 0, platform::MakePointParam(13, 30));
-  EXPECT_EQ(calls, (std::vector<std::string>{"TouchPress 10,20", "TouchMove 12,25", "TouchRelease 13,30"}));
+  Post(platform::WM_MOUSEWHEEL, platform::MakeWheelParam(-240), platform::MakePointParam(14, 35));
+  EXPECT_EQ(calls, (std::vector<std::string>{"TouchPress 10,20", "TouchMove 12,25", "TouchRelease 13,30",
+                                             "WheelTurned -240 14,35"}));
 }
 
 TEST_F(Timers, ProgressTimerRedrawsTheTimeOnlyWhenItCanBeSeen) {

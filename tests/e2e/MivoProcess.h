@@ -45,7 +45,7 @@ class MivoDevice {
   pid_t Start(const std::vector<std::string>& arguments, const std::string& outName = "out",
               const std::string& errName = "err") const {
     std::vector<std::string> all = launcher;
-    for (const std::string& part : {std::string(MIVO_BINARY_DIR "/mivo"), std::string("--device"), Device().string()})
+    for (const std::string& part : {program, std::string("--device"), Device().string()})
       all.push_back(part);
     all.insert(all.end(), arguments.begin(), arguments.end());
     return Spawn(all, outName, errName);
@@ -121,6 +121,8 @@ class MivoDevice {
   std::vector<std::string> environmentAdded;
   // A program (with its options) that starts mivo, such as dbus-run-session; its full path first.
   std::vector<std::string> launcher;
+  // The program file started (a copy of the built one, say).
+  std::string program = MIVO_BINARY_DIR "/mivo";
 
  private:
   pid_t Spawn(const std::vector<std::string>& arguments, const std::string& outName, const std::string& errName) const {

@@ -40,6 +40,20 @@ SDL_Event Key(uint32_t type, SDL_Keycode key) {
   return event;
 }
 
+SDL_Event Wheel(int y, uint32_t direction = SDL_MOUSEWHEEL_NORMAL) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEWHEEL;
+  event.wheel.y = y;
+  event.wheel.direction = direction;
+  return event;
+}
+
+// Each translation on its own, with the pointer where nothing put it yet.
+InputEvent Translate(const SDL_Event& event) {
+  PointerPosition pointer;
+  return TranslateSdlEvent(event, pointer);
+}
+
 SDL_Event Window(uint8_t what) {
   SDL_Event event{};
   event.type = SDL_WINDOWEVENT;
@@ -67,7 +81,7 @@ TEST(SdlInputTest, MouseIsTheFingerOnTheTouchScreen) {
       {MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 5, 5), InputEvent::Kind::kNone, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    const InputEvent got = TranslateSdlEvent(c.event);
+    const InputEvent got = Translate(c.event);
     EXPECT_EQ(got.kind, c.kind) << c.event.type;
     EXPECT_EQ(got.message, c.message) << c.event.type;
     EXPECT_EQ(got.wParam, c.wParam) << c.event.type;
@@ -80,27 +94,53 @@ TEST(SdlInputTest, DesktopKeysBecomeThePhonesKeys) {
       {SDLK_LEFT, 0x25}, {SDLK_UP, 0x26}, {SDLK_RIGHT, 0x27}, {SDLK_DOWN, 0x28}, {SDLK_RETURN, 0x0D},
       {SDLK_F1, 0x70},   {SDLK_F2, 0x71}, {SDLK_F3, 0x72},    {SDLK_F4, 0x73},   {SDLK_F6, 0x75},
       {SDLK_F7, 0x76},   {SDLK_F8, 0xC3}, {SDLK_HOME, 0x5B},
+      // A desktop's habits: Space is the Action key (play and pause), Escape goes back.
+      {SDLK_SPACE, 0x0D}, {SDLK_ESCAPE, 0x1B},
   };
   for (const auto& [key, virtualKey] : keys) {
-    const InputEvent down = TranslateSdlEvent(Key(SDL_KEYDOWN, key));
-    const InputEvent up = TranslateSdlEvent(Key(SDL_KEYUP, key));
+    const InputEvent down = Translate(Key(SDL_KEYDOWN, key));
+    const InputEvent up = Translate(Key(SDL_KEYUP, key));
     EXPECT_EQ(down.message, WM_KEYDOWN) << key;
     EXPECT_EQ(down.wParam, virtualKey) << key;
     EXPECT_EQ(up.message, WM_KEYUP) << key;
     EXPECT_EQ(up.wParam, virtualKey) << key;
   }
-  EXPECT_EQ(TranslateSdlEvent(Key(SDL_KEYDOWN, SDLK_a)).kind, InputEvent::Kind::kNone);
-  EXPECT_EQ(TranslateSdlEvent(Key(SDL_KEYDOWN, SDLK_F5)).kind, InputEvent::Kind::kNone);
+  EXPECT_EQ(Translate(Key(SDL_KEYDOWN, SDLK_a)).kind, InputEvent::Kind::kNone);
+  EXPECT_EQ(Translate(Key(SDL_KEYDOWN, SDLK_F5)).kind, InputEvent::Kind::kNone);
+}
+
+TEST(SdlInputTest, TheWheelScrollsWhereThePointerIs) {
+  PointerPosition pointer;
+  // Hovering moves the pointer without touching anything; the wheel then turns there.
+  EXPECT_EQ(TranslateSdlEvent(MouseMotion(0, 40, 300), pointer).kind, InputEvent::Kind::kNone);
+  struct Case {
+    SDL_Event event;
+    int delta;
+  };
+  const Case cases[] = {
+      {Wheel(1), kWheelDelta},                             // away from the user: towards the top
+      {Wheel(-2), -2 * kWheelDelta},                       // two notches towards the user
+      {Wheel(1, SDL_MOUSEWHEEL_FLIPPED), -kWheelDelta},    // "natural" scrolling turns the sign
+  };
+  for (const Case& c : cases) {
+    const InputEvent got = TranslateSdlEvent(c.event, pointer);
+    EXPECT_EQ(got.message, WM_MOUSEWHEEL);
+    EXPECT_EQ(WheelParamDelta(got.wParam), c.delta);
+    EXPECT_EQ(got.lParam, MakePointParam(40, 300));
+  }
+  EXPECT_EQ(TranslateSdlEvent(Wheel(0), pointer).kind, InputEvent::Kind::kNone);  // a sideways turn
+  TranslateSdlEvent(MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 7, 9), pointer);
+  EXPECT_EQ(TranslateSdlEvent(Wheel(1), pointer).lParam, MakePointParam(7, 9));
 }
 
 TEST(SdlInputTest, WindowEventsBecomeCloseAndFocus) {
-  const InputEvent close = TranslateSdlEvent(Window(SDL_WINDOWEVENT_CLOSE));
+  const InputEvent close = Translate(Window(SDL_WINDOWEVENT_CLOSE));
   EXPECT_EQ(close.kind, InputEvent::Kind::kMessage);
   EXPECT_EQ(close.message, WM_CLOSE);
-  EXPECT_EQ(TranslateSdlEvent(Window(SDL_WINDOWEVENT_FOCUS_GAINED)).kind, InputEvent::Kind::kFocusGained);
-  EXPECT_EQ(TranslateSdlEvent(Window(SDL_WINDOWEVENT_FOCUS_LOST)).kind, InputEvent::Kind::kFocusLost);
-  EXPECT_EQ(TranslateSdlEvent(Window(SDL_WINDOWEVENT_EXPOSED)).kind, InputEvent::Kind::kExposed);
-  EXPECT_EQ(TranslateSdlEvent(Window(SDL_WINDOWEVENT_MOVED)).kind, InputEvent::Kind::kNone);
+  EXPECT_EQ(Translate(Window(SDL_WINDOWEVENT_FOCUS_GAINED)).kind, InputEvent::Kind::kFocusGained);
+  EXPECT_EQ(Translate(Window(SDL_WINDOWEVENT_FOCUS_LOST)).kind, InputEvent::Kind::kFocusLost);
+  EXPECT_EQ(Translate(Window(SDL_WINDOWEVENT_EXPOSED)).kind, InputEvent::Kind::kExposed);
+  EXPECT_EQ(Translate(Window(SDL_WINDOWEVENT_MOVED)).kind, InputEvent::Kind::kNone);
 }
 
 TEST(SdlWindowScaleTest, PhoneScreenIsShownAtAComfortableSize) {

@@ -63,6 +63,7 @@ TEST_F(ListViewTest, AShortListNeitherScrollsNorShowsTheIndicator) {
   Drag(600, 200, 50, 10, key);
   Settle();
   EXPECT_EQ(list.offset(), 0);
+  EXPECT_FALSE(list.Wheel(200, 400, -1)) << "nor does the wheel move it";
   EXPECT_FALSE(list.indicatorEnabled());
   EXPECT_EQ(list.indicatorLevel(), 0);
 }
@@ -75,6 +76,32 @@ TEST_F(ListViewTest, AFlingThatReachesTheEndSettlesExactlyOnTheEnd) {
   Settle();
   EXPECT_EQ(list.offset(), list.minimumOffset());
   EXPECT_FALSE(list.Moving());
+}
+
+TEST_F(ListViewTest, AWheelNotchGlidesThreeRowsAndNotchesInARowAddUp) {
+  Fill(200);
+  EXPECT_FALSE(list.Wheel(200, 760, -1)) << "below the viewport";
+  ASSERT_TRUE(list.Wheel(200, 400, -1));
+  Settle();
+  const int one = list.offset();
+  // Three rows of 60, less what the glide's whole-pixel steps leave out.
+  EXPECT_LE(one, -3 * 60 + 30);
+  EXPECT_GE(one, -3 * 60);
+  ASSERT_TRUE(list.Wheel(200, 400, -1));
+  list.Tick();
+  ASSERT_TRUE(list.Wheel(200, 400, -1));  // while the first still glides
+  Settle();
+  EXPECT_LT(list.offset() - one, 2 * (one + 30)) << "the third notch added to the second's glide";
+  // A finger on the list holds it: the wheel leaves it alone.
+  list.TouchDown(200, 400, now);
+  EXPECT_FALSE(list.Wheel(200, 400, 1));
+}
+
+TEST_F(ListViewTest, AWheelTurnPastTheTopSpringsBackToIt) {
+  Fill(200);
+  ASSERT_TRUE(list.Wheel(200, 400, 4));
+  Settle();
+  EXPECT_EQ(list.offset(), 0);
 }
 
 TEST_F(ListViewTest, TappingTheHeaderStripOfAListScrolledFarDownReturnsToTheTop) {
