@@ -83,20 +83,23 @@ int RunApplication(platform::Device& device, const ApplicationOptions& options) 
   app.process.commandLineMusicFolder = options.musicFolder;
   app.playback.playerKind = options.playerKind;
   DiagnosticsToLog diagnostics(device.Diag());
-  MessagePump pump(windows, device.Time(), device.ManualTime());
-  platform::WindowHandle main = windows.CreateWindow(
-      u"Mivo", u"Mivo", platform::WS_DISABLED,
-      [&app, &subsystems](platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-        return MainWindowProcedure(app, subsystems, window, message, wParam, lParam);
-      },
-      MainWindowOutsideMessages());
+  MessagePump pump(windows, device.Time(), device.ManualTime(), &device.Reg());
+  // Start-up is the first turn: what it writes to the settings hive is written once, at its end.
+  platform::WindowHandle main = pump.AsOneTurn([&] {
+    return windows.CreateWindow(
+        u"Mivo", u"Mivo", platform::WS_DISABLED,
+        [&app, &subsystems](platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+          return MainWindowProcedure(app, subsystems, window, message, wParam, lParam);
+        },
+        MainWindowOutsideMessages());
+  });
   if (!main) return kExitWindowFailed;
   pump.SetMainWindow(main);
   closeTarget.store(main);
   if (closeRequested.load()) windows.PostMessage(main, platform::WM_CLOSE, 0, 0);
   int code = options.scenario ? ScenarioRunner(app, pump, options.scenarioOutput).Run(*options.scenario) : pump.Run();
   closeTarget.store(0);
-  windows.DestroyWindow(main);
+  pump.AsOneTurn([&] { return windows.DestroyWindow(main); });
   // The window's close posts the quit message with 0 whatever happened; a start-up that failed is
   // no success to whoever started the program.
   return app.process.started ? code : kExitStartFailed;

@@ -5,10 +5,12 @@
 namespace mivo {
 
 void MessagePump::Pump(const platform::Message& message) {
-  if (main_ != 0 && windows_.IsWindow(main_) &&
-      windows_.SendMessage(main_, platform::WM_FORWARDMSG, 0, reinterpret_cast<intptr_t>(&message)) != 0)
-    return;
-  windows_.DispatchMessage(message);
+  AsOneTurn([&] {
+    if (main_ != 0 && windows_.IsWindow(main_) &&
+        windows_.SendMessage(main_, platform::WM_FORWARDMSG, 0, reinterpret_cast<intptr_t>(&message)) != 0)
+      return;
+    windows_.DispatchMessage(message);
+  });
 }
 
 int MessagePump::Run() {

@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,11 +56,48 @@ std::optional<pid_t> WriterOf(std::string_view name) {
 
 bool IsRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
 
+// Reads exactly `size` bytes at `offset`.
+bool ReadAt(int fd, char* buffer, size_t size, off_t offset) {
+  while (size > 0) {
+    const ssize_t got = ::pread(fd, buffer, size, offset);
+    if (got <= 0) {
+      if (got < 0 && errno == EINTR) continue;
+      return false;
+    }
+    buffer += got;
+    size -= static_cast<size_t>(got);
+    offset += got;
+  }
+  return true;
+}
+
+// Whether the target is a plain file holding exactly the bytes written to `fd` (flushed): then
+// replacing it would cost a sync and change nothing.
+bool TargetHoldsTheSame(const std::filesystem::path& target, int fd) {
+  struct stat written {};
+  struct stat present {};
+  if (::fstat(fd, &written) != 0 || ::lstat(target.c_str(), &present) != 0) return false;
+  if (!S_ISREG(present.st_mode) || present.st_size != written.st_size) return false;
+  const int targetFd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (targetFd < 0) return false;
+  constexpr size_t kChunk = 1 << 16;
+  std::string ours(kChunk, '\0');
+  std::string theirs(kChunk, '\0');
+  bool same = true;
+  for (off_t at = 0; same && at < written.st_size; at += static_cast<off_t>(kChunk)) {
+    const size_t size = static_cast<size_t>(std::min<off_t>(static_cast<off_t>(kChunk), written.st_size - at));
+    same = ReadAt(fd, ours.data(), size, at) && ReadAt(targetFd, theirs.data(), size, at) &&
+           std::memcmp(ours.data(), theirs.data(), size) == 0;
+  }
+  ::close(targetFd);
+  return same;
+}
+
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(std::filesystem::path target)
     : target_(std::move(target)), temporary_(TemporaryNameFor(target_)) {
-  file_ = std::fopen(temporary_.c_str(), "wbe");
+  file_ = std::fopen(temporary_.c_str(), "w+be");  // read back to compare with the target
 }
 
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }
@@ -70,7 +110,12 @@ bool AtomicFileWriter::Write(const void* data, size_t size) {
 
 bool AtomicFileWriter::Commit() {
   if (!file_) return false;
-  bool ok = !failed_ && std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+  bool ok = !failed_ && std::fflush(file_) == 0;
+  if (ok && TargetHoldsTheSame(target_, ::fileno(file_))) {
+    Discard();
+    return true;
+  }
+  ok = ok && ::fsync(::fileno(file_)) == 0;
   ok = (std::fclose(file_) == 0) && ok;
   file_ = nullptr;
   if (ok) ok = std::rename(temporary_.c_str(), target_.c_str()) == 0;

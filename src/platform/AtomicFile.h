@@ -23,7 +23,8 @@ class AtomicFileWriter {
   bool Write(const void* data, size_t size);
   bool Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
   // Flushes, syncs, renames into place and syncs the folder. False (and no change) on any failure,
-  // including an earlier failed Write.
+  // including an earlier failed Write. A target that is a plain file holding the very same bytes is
+  // left as it is (the temporary file is removed): the result is the same without a wait for the disk.
   bool Commit();
 
  private:

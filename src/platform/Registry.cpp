@@ -146,6 +146,10 @@ void RegistryNotification::Stop() {
   id_ = 0;
 }
 
+RegistryTurn::RegistryTurn(Registry& registry) : store_(registry.store_) { store_->BeginTurn(); }
+
+RegistryTurn::~RegistryTurn() { store_->EndTurn(); }
+
 Registry::Registry(std::filesystem::path folder, const Diagnostics& diagnostics)
     : store_(std::make_shared<RegistryStore>(std::move(folder), diagnostics)) {}
 

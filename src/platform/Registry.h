@@ -68,7 +68,8 @@ class RegistryKey {
   long EnumSubKey(uint32_t index, std::u16string& name) const;
   long SubKeyNames(std::vector<std::u16string>& names) const;
 
-  // Writes the whole hive this key belongs to, atomically, if it changed.
+  // Writes the whole hive this key belongs to, atomically, if it changed; inside a RegistryTurn of
+  // this thread, when the turn ends.
   long Flush();
   void Close();
 
@@ -106,6 +107,24 @@ class RegistryNotification {
   uint64_t id_ = 0;
 };
 
+class Registry;
+
+// One turn of the message loop (a message handled, the window's creation or destruction). While it
+// lives, the flushes made on the thread that opened it only note their hive; when it ends, each
+// noted hive is written once, atomically, as a flush would have written it. So a turn that changes
+// several settings costs one write, and nothing flushed is left unwritten between turns. Turns may
+// nest (a message sent while another is handled); the outermost one writes.
+class RegistryTurn {
+ public:
+  explicit RegistryTurn(Registry& registry);
+  ~RegistryTurn();
+  RegistryTurn(const RegistryTurn&) = delete;
+  RegistryTurn& operator=(const RegistryTurn&) = delete;
+
+ private:
+  std::shared_ptr<RegistryStore> store_;
+};
+
 class Registry {
  public:
   // Loads the hives "HKEY_CURRENT_USER.reg", "HKEY_LOCAL_MACHINE.reg" and "HKEY_CLASSES_ROOT.reg"
@@ -123,6 +142,7 @@ class Registry {
   RegistryKey OpenKey(RegistryRoot root, std::u16string_view path);
   // Deletes the key with all its subkeys and values.
   long DeleteKey(RegistryRoot root, std::u16string_view path);
+  // As RegistryKey::Flush.
   long Flush(RegistryRoot root);
   // Writes the hive as it stands in memory, changed or not, waiting at most `patience` for another
   // thread that holds the registry (ERROR_BUSY then): for a process that must end at once.
@@ -138,6 +158,7 @@ class Registry {
                                       WindowHandle window, uint32_t message, intptr_t userData = 0);
 
  private:
+  friend class RegistryTurn;
   std::shared_ptr<RegistryStore> store_;
 };
 

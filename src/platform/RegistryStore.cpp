@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "platform/AtomicFile.h"
 #include "platform/RegistryHive.h"
@@ -143,7 +144,35 @@ long RegistryStore::SubKeyNames(RegistryRoot root, KeyPath path, std::vector<std
   return ERROR_SUCCESS;
 }
 
-long RegistryStore::Flush(RegistryRoot root) { return Write(root, false, std::nullopt); }
+long RegistryStore::Flush(RegistryRoot root) {
+  {
+    std::lock_guard lock(mutex_);
+    if (turnDepth_ > 0 && turnThread_ == std::this_thread::get_id()) {
+      HiveOf(root).flushAtTurnEnd = true;
+      return ERROR_SUCCESS;
+    }
+  }
+  return Write(root, false, std::nullopt);
+}
+
+void RegistryStore::BeginTurn() {
+  std::lock_guard lock(mutex_);
+  if (turnDepth_++ == 0) turnThread_ = std::this_thread::get_id();
+}
+
+void RegistryStore::EndTurn() {
+  std::vector<RegistryRoot> due;
+  {
+    std::lock_guard lock(mutex_);
+    if (turnDepth_ == 0 || --turnDepth_ > 0) return;
+    turnThread_ = {};
+    for (RegistryRoot root : kRegistryRoots) {
+      if (std::exchange(HiveOf(root).flushAtTurnEnd, false)) due.push_back(root);
+    }
+  }
+  // A failed write is reported by Write itself; the caller's flush had already returned.
+  for (RegistryRoot root : due) Write(root, false, std::nullopt);
+}
 
 long RegistryStore::WriteNow(RegistryRoot root, std::chrono::milliseconds patience) {
   return Write(root, true, patience);

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/Diagnostics.h"
@@ -45,8 +46,14 @@ class RegistryStore {
   // Writes the hive atomically when it changed since it was last written. A hive whose reading
   // reported problems is first kept beside itself as "<name>.reg.bad" (one copy, replaced by the next
   // such hive), with a notice; if that copy cannot be made, the hive is not rewritten.
+  // Inside a turn opened on this thread (BeginTurn), the write waits for the turn's end instead.
   long Flush(RegistryRoot root);
   void FlushChanged();
+  // A turn of the message loop, on the thread that runs it: the flushes asked for on that thread
+  // meanwhile are gathered, and EndTurn of the outermost turn writes each hive they named once.
+  // Flushes from other threads are written at once, as outside a turn.
+  void BeginTurn();
+  void EndTurn();
   // For a process that must end now: writes the hive as it stands in memory, changed or not, the same
   // way, waiting at most `patience` for a thread that holds the registry. ERROR_BUSY when that ran out.
   long WriteNow(RegistryRoot root, std::chrono::milliseconds patience);
@@ -63,6 +70,7 @@ class RegistryStore {
     bool writable = true;     // false when a file that exists could not be read: never overwrite it
     std::optional<std::string> damaged;  // the file as read when that reported problems, until set aside
     std::timed_mutex flushMutex;  // keeps writes of one hive in order without holding the registry lock
+    bool flushAtTurnEnd = false;
   };
 
   Hive& HiveOf(RegistryRoot root) { return hives_[static_cast<size_t>(root)]; }
@@ -78,6 +86,8 @@ class RegistryStore {
   mutable std::timed_mutex mutex_;
   std::array<Hive, 3> hives_;
   RegistryWatchList watches_;
+  std::thread::id turnThread_;
+  int turnDepth_ = 0;
 };
 
 }  // namespace mivo::platform

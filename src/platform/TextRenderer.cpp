@@ -99,12 +99,14 @@ struct TextRenderer::State {
   std::unique_ptr<cairo_t, CairoDestroy> cairo;
 
   State() {
+    // Made the process's current configuration before the font map exists: Pango's own fontconfig
+    // start-up then finds it instead of reading every configuration file of the system a second time.
+    FcConfig* config = MakeFontConfig(tahoma);
+    if (config != nullptr) FcConfigSetCurrent(config);
     fontMap.reset(pango_cairo_font_map_new());
-    if (PANGO_IS_FC_FONT_MAP(fontMap.get())) {
-      if (FcConfig* config = MakeFontConfig(tahoma)) {
-        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap.get()), config);
-        FcConfigDestroy(config);
-      }
+    if (config != nullptr) {
+      if (PANGO_IS_FC_FONT_MAP(fontMap.get())) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap.get()), config);
+      FcConfigDestroy(config);
     }
     context.reset(pango_font_map_create_context(fontMap.get()));
     std::unique_ptr<cairo_font_options_t, CairoDestroy> options(cairo_font_options_create());

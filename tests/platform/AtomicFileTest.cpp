@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +32,32 @@ TEST(AtomicFile, UncommittedWriterLeavesOldFile) {
   }
   EXPECT_EQ(test::ReadFile(target), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(AtomicFile, AFileThatHoldsTheSameBytesIsLeftInPlaceAnyOtherIsReplaced) {
+  const std::string big(200000, 'x');
+  std::string laterByte = big;
+  laterByte[150000] = 'y';  // past the first pieces compared
+  struct Case {
+    const char* name;
+    std::string present;
+    bool kept;
+  };
+  const Case cases[] = {{"same", big, true}, {"differs late", laterByte, false}, {"shorter", big.substr(1), false},
+                        {"empty", "", false}};
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    auto target = dir / "a.bin";
+    test::WriteFile(target, c.present);
+    struct stat old {};
+    ASSERT_EQ(::stat(target.c_str(), &old), 0);
+    ASSERT_TRUE(ReplaceFileAtomically(target, std::string_view(big))) << c.name;
+    EXPECT_EQ(test::ReadFile(target), big) << c.name;
+    struct stat now {};
+    ASSERT_EQ(::stat(target.c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino == old.st_ino, c.kept) << c.name;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << c.name;
+  }
 }
 
 TEST(AtomicFile, MissingFolderFailsWithoutCreatingAnything) {

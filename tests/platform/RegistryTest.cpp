@@ -272,6 +272,42 @@ TEST_F(RegistryTest, FlushWritesOnlyChangedHivesAndCreatesTheFolder) {
   EXPECT_FALSE(std::filesystem::exists(Folder() / "HKEY_CURRENT_USER.reg"));
 }
 
+TEST_F(RegistryTest, ATurnWritesEachFlushedHiveOnceWhenItEnds) {
+  Registry registry(Folder(), reports_.diagnostics());
+  RegistryKey key = registry.CreateKey(kUser, kSettings);
+  RegistryKey machine = registry.CreateKey(RegistryRoot::LocalMachine, u"Software\\Other");
+  const std::filesystem::path userHive = Folder() / "HKEY_CURRENT_USER.reg";
+  {
+    RegistryTurn turn(registry);
+    ASSERT_EQ(key.SetDword(u"MusicVolume", 55), ERROR_SUCCESS);
+    EXPECT_EQ(key.Flush(), ERROR_SUCCESS);
+    {
+      RegistryTurn nested(registry);  // a message sent while another is handled
+      key.SetDword(u"OffLCD", 9);
+      EXPECT_EQ(registry.Flush(kUser), ERROR_SUCCESS);
+    }
+    EXPECT_FALSE(std::filesystem::exists(userHive)) << "written before the outer turn ended";
+    // Another thread's flush is no part of this turn.
+    machine.SetDword(u"Tries", 3);
+    std::thread([&] { EXPECT_EQ(machine.Flush(), ERROR_SUCCESS); }).join();
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "HKEY_LOCAL_MACHINE.reg"));
+  }
+  const std::string text = HiveText(kUser);
+  EXPECT_NE(text.find("\"MusicVolume\"=dword:00000037"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"OffLCD\"=dword:00000009"), std::string::npos) << text;
+
+  // A turn that changes a value without flushing it leaves the file alone, as outside a turn.
+  std::filesystem::remove(userHive);
+  {
+    RegistryTurn turn(registry);
+    key.SetDword(u"MusicVolume", 56);
+  }
+  EXPECT_FALSE(std::filesystem::exists(userHive));
+  // Outside a turn a flush writes at once.
+  EXPECT_EQ(key.Flush(), ERROR_SUCCESS);
+  EXPECT_NE(HiveText(kUser).find("\"MusicVolume\"=dword:00000038"), std::string::npos);
+}
+
 TEST_F(RegistryTest, ADamagedHiveIsKeptAsBadBeforeItsFirstRewriteOnlyOnce) {
   const std::filesystem::path hive = Folder() / "HKEY_CURRENT_USER.reg";
   const std::filesystem::path bad = Folder() / "HKEY_CURRENT_USER.reg.bad";
