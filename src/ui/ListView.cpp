@@ -56,9 +56,7 @@ void ListView::Setup(int headerHeight, int width, int rowHeight, int rightMargin
   shuffleKind_ = 0;
   pressedRow_ = -1;
   pressedButton_ = -1;
-  fingerDown_ = false;
-  bouncing_ = false;
-  StopMotion();
+  motion_.Reset();
 }
 
 void ListView::SetFonts(const ListLook& look) { look_ = look; }
@@ -97,9 +95,7 @@ void ListView::Clear() {
   shuffleKind_ = 0;
   currentRow_ = -1;
   pressedRow_ = -1;
-  offset_ = 0;
-  bouncing_ = false;
-  StopMotion();
+  motion_.Fix(0);
   for (Slot& slot : ring_) slot.row = -1;
 }
 
@@ -139,11 +135,12 @@ int ListView::FindRow(std::u16string_view key, bool keepPosition) {
   int found = -1;
   for (int i = 0; i < rowCount() && found < 0; ++i)
     if (row(i).key == key) found = i;
-  if (found < 0 || keepPosition || !scrolls_) return found;
-  const int rowTop = top_ + offset_ + found * rowHeight_;
-  if (rowTop < viewTop_) offset_ += viewTop_ - rowTop;
-  if (rowTop + rowHeight_ > viewBottom_) offset_ -= rowTop + rowHeight_ - viewBottom_;
-  offset_ = std::clamp(offset_, minOffset_ - overscroll_, 0);
+  if (found < 0 || keepPosition || !motion_.scrolls()) return found;
+  int offset = motion_.offset();
+  const int rowTop = top_ + offset + found * rowHeight_;
+  if (rowTop < viewTop_) offset += viewTop_ - rowTop;
+  if (rowTop + rowHeight_ > viewBottom_) offset -= rowTop + rowHeight_ - viewBottom_;
+  motion_.SetOffset(offset);
   return found;
 }
 
@@ -171,17 +168,11 @@ void ListView::Rebuild(bool withPictures) {
                      : 0;
   if (!indicatorEnabled_) indicatorLevel_ = 0;
   if (content < viewHeight_) {
-    scrolls_ = false;
-    minOffset_ = 0;
-    overscroll_ = 0;
-    offset_ = 0;
-    bouncing_ = false;
-    StopMotion();
+    motion_.Fix(0);
   } else {
-    scrolls_ = true;
-    overscroll_ = viewHeight_ / 4;
-    minOffset_ = static_cast<int>(viewHeight_ - viewHeight_ / 4 - content);
-    offset_ = std::clamp(offset_, minOffset_, 0);
+    const int overscroll = viewHeight_ / 4;
+    const int minimum = static_cast<int>(viewHeight_ - viewHeight_ / 4 - content);
+    motion_.SetRange(minimum, 0, minimum - overscroll, overscroll);
   }
   if (currentRow_ >= count) currentRow_ = -1;
   pressedRow_ = -1;
@@ -197,76 +188,24 @@ void ListView::SetRowFlags(int row, uint8_t flags) {
 
 // ---- Motion ----
 
-void ListView::StopMotion() {
-  v_ = 0;
-  n_ = 0;
-}
-
 bool ListView::Moving() const {
-  return (v_ != 0 && n_ != 0) || movedSinceDraw_ || (indicatorEnabled_ && indicatorLevel_ > 0);
-}
-
-// Scrolls the content up by d pixels (down for a negative d). Out of range it bounces: a glide that
-// leaves the range turns back, and a bounce that crosses back over the end stops exactly on it.
-void ListView::ScrollBy(int d) {
-  if (!scrolls_ || d == 0) return;
-  const int old = offset_;
-  const int next = std::clamp(old - d, minOffset_ - overscroll_, overscroll_);
-  movedSinceDraw_ = movedSinceDraw_ || next != old;
-  if (!bouncing_ || fingerDown_) {
-    offset_ = next;
-    if (offset_ >= minOffset_ && offset_ <= 0) {
-      bouncing_ = false;
-    } else {
-      bouncing_ = true;
-      if (!fingerDown_) v_ = -v_;
-    }
-    return;
-  }
-  if (v_ > 0 && old > 0 && next <= 0) {
-    offset_ = 0;
-    bouncing_ = false;
-    StopMotion();
-  } else if (v_ < 0 && old < minOffset_ && next >= minOffset_) {
-    offset_ = minOffset_;
-    bouncing_ = false;
-    StopMotion();
-  } else {
-    offset_ = next;
-  }
+  return motion_.Gliding() || movedSinceDraw_ || (indicatorEnabled_ && indicatorLevel_ > 0);
 }
 
 bool ListView::Fling(int step) {
-  ScrollBy(step);
-  if (!bouncing_) return true;
-  // Out of range the inertia ends here and the list springs back on its own.
-  v_ = offset_ >= 1 ? offset_ : offset_ - minOffset_;
-  n_ = 1;
-  return false;
+  const int before = motion_.offset();
+  const bool inRange = motion_.Fling(step);
+  movedSinceDraw_ = movedSinceDraw_ || motion_.offset() != before;
+  return inRange;
 }
 
-void ListView::Tick() {
-  if (fingerDown_ || v_ == 0 || n_ == 0) return;
-  const int step = static_cast<int>(std::trunc(v_ * kListGlideMs / n_));
-  if (step == 0) {
-    // A glide that runs out of speed outside the range still ends on the range's end.
-    if (bouncing_) {
-      offset_ = std::clamp(offset_, minOffset_, 0);
-      movedSinceDraw_ = true;
-      bouncing_ = false;
-    }
-    StopMotion();
-    return;
-  }
-  ScrollBy(step);
-  v_ *= kListGlideDecay;
-}
+void ListView::Tick() { movedSinceDraw_ = motion_.Tick(0) || movedSinceDraw_; }
 
 // ---- The finger ----
 
 int ListView::RowAt(int y) const {
   if (y < viewTop_ || y >= viewBottom_) return -1;
-  const int inList = y - top_ - offset_;
+  const int inList = y - top_ - motion_.offset();
   if (inList < 0) return -1;
   const int index = inList / rowHeight_;
   return index < rowCount() ? index : -1;
@@ -274,21 +213,18 @@ int ListView::RowAt(int y) const {
 
 bool ListView::TouchDown(int x, int y, uint32_t now) {
   if (x >= viewLeft_ && x < width_ - kHeaderStripRightGap && y >= 0 && y < headerHeight_) {
-    bouncing_ = false;
-    if (offset_ < 0 && scrolls_) {
-      offset_ = std::max(offset_, -viewBottom_);
-      v_ = -viewBottom_;
-      n_ = 1;
+    motion_.Reset();
+    if (motion_.offset() < 0 && motion_.scrolls()) {
+      motion_.SetOffset(std::max(motion_.offset(), -viewBottom_));
+      motion_.Glide(-viewBottom_, 1);
     } else {
-      offset_ = 0;
-      StopMotion();
+      motion_.SetOffset(0);
     }
     movedSinceDraw_ = true;
     return true;
   }
   if (x < viewLeft_ || x >= viewRight_ || y < viewTop_ || y >= viewBottom_) return false;
-  StopMotion();
-  fingerDown_ = true;
+  motion_.Press();
   downX_ = x;
   downY_ = y;
   downTime_ = now;
@@ -305,10 +241,10 @@ bool ListView::TouchDown(int x, int y, uint32_t now) {
 }
 
 void ListView::TouchMove(int x, int y, int delta, int weight) {
-  if (!fingerDown_) return;
-  v_ += delta;
-  n_ += weight;
-  ScrollBy(delta);
+  if (!motion_.fingerDown()) return;
+  const int before = motion_.offset();
+  motion_.Drag(delta, weight);
+  movedSinceDraw_ = movedSinceDraw_ || motion_.offset() != before;
   const bool away = std::abs(x - downX_) > tapSlop_ || std::abs(y - downY_) > tapSlop_ || y < top_;
   if (away) {
     pressedRow_ = -1;
@@ -317,21 +253,8 @@ void ListView::TouchMove(int x, int y, int delta, int weight) {
 }
 
 bool ListView::TouchUp(int x, int y, uint32_t now, bool slow, std::u16string& key) {
-  if (!fingerDown_) return false;
-  fingerDown_ = false;
-  if (bouncing_) {
-    if (offset_ >= 1) {
-      v_ = offset_;
-      n_ = 1;
-    } else if (offset_ < minOffset_) {
-      v_ = offset_ - minOffset_;
-      n_ = 1;
-    } else {
-      bouncing_ = false;
-    }
-  } else if (slow) {
-    StopMotion();
-  }
+  if (!motion_.fingerDown()) return false;
+  motion_.Release(slow);
   const bool still = std::abs(x - downX_) <= tapSlop_ && std::abs(y - downY_) <= tapSlop_;
   const bool held = now - downTime_ > kListTapMinMs;
   const int pressed = pressedRow_;
@@ -341,7 +264,7 @@ bool ListView::TouchUp(int x, int y, uint32_t now, bool slow, std::u16string& ke
   if (!still || !held) return false;
   if (pressed >= 0) {
     key = row(pressed).key;
-    StopMotion();
+    motion_.Stop();
     return true;
   }
   if (button >= 0 && (x < width_ / 2 ? 0 : 1) == button) {
@@ -365,7 +288,7 @@ int ListView::TappedSpecial(std::u16string_view key, uint32_t tick, std::u16stri
 // ---- Rendering and drawing ----
 
 int ListView::FirstVisibleRow() const {
-  const int above = viewTop_ - top_ - offset_;
+  const int above = viewTop_ - top_ - motion_.offset();
   return above <= 0 ? 0 : std::min(above / rowHeight_, std::max(rowCount() - 1, 0));
 }
 
@@ -518,7 +441,7 @@ void ListView::DrawIndicator(Display& display) {
   }
   if (indicatorLevel_ <= 0) return;
   const int64_t content = int64_t{rowCount()} * rowHeight_;
-  const int top = top_ - static_cast<int>(int64_t{offset_} * viewHeight_ / content);
+  const int top = top_ - static_cast<int>(int64_t{motion_.offset()} * viewHeight_ / content);
   FillColourRect(display, indicatorColour_, indicatorLeft_, top, indicatorRight_, top + thumbLength_, indicatorLevel_);
 }
 
@@ -528,7 +451,7 @@ void ListView::Draw(Display& display, TextDrawing& drawing) {
     Cache(drawing, first);
     const int last = std::min(first + ringSize_, rowCount());
     for (int r = first; r < last; ++r) {
-      const int y = top_ + offset_ + r * rowHeight_;
+      const int y = top_ + motion_.offset() + r * rowHeight_;
       if (y + rowHeight_ <= viewTop_) continue;
       if (y >= viewBottom_) break;
       DrawRow(display, ring_[static_cast<size_t>(r % ringSize_)], r, y);

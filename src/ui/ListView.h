@@ -30,6 +30,7 @@
 #include "pixels/Display.h"
 #include "pixels/Surface.h"
 #include "ui/ListRow.h"
+#include "ui/ScrollMotion.h"
 #include "ui/Text.h"
 
 namespace mivo {
@@ -149,8 +150,8 @@ class ListView {
   // The normal rows (special rows left out), in order.
   const std::vector<ListRow>& normalRows() const { return rows_; }
   bool empty() const { return rows_.empty(); }
-  int offset() const { return offset_; }
-  int minimumOffset() const { return minOffset_; }
+  int offset() const { return motion_.offset(); }
+  int minimumOffset() const { return motion_.minimum(); }
   int pressedRow() const { return pressedRow_; }
   int indicatorLevel() const { return indicatorLevel_; }
   bool indicatorEnabled() const { return indicatorEnabled_; }
@@ -173,8 +174,6 @@ class ListView {
     Surface picture;
   };
 
-  void StopMotion();
-  void ScrollBy(int d);
   int FirstVisibleRow() const;
   void Cache(TextDrawing& drawing, int first);
   void RenderSlot(TextDrawing& drawing, Slot& slot, int row);
@@ -215,14 +214,7 @@ class ListView {
   int currentRow_ = -1;
 
   // Scrolling and the finger.
-  int offset_ = 0;
-  int minOffset_ = 0;
-  int overscroll_ = 0;
-  bool scrolls_ = false;
-  double v_ = 0;
-  int n_ = 0;
-  bool bouncing_ = false;
-  bool fingerDown_ = false;
+  ScrollMotion motion_{kListGlideMs, kListGlideDecay};
   int downX_ = 0, downY_ = 0;
   uint32_t downTime_ = 0;
   int pressedRow_ = -1;
