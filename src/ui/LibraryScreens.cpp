@@ -40,9 +40,7 @@ constexpr size_t kCaptionCapacity = 260;
 // The colour under the header title: the middle of the top-bar gradient.
 ColourRef HeaderBackground(const Surface& strip, const PixelFormat& format) {
   if (!strip.HasPixels()) return 0;
-  const uint16_t pixel = strip.Row(strip.height() / 2)[0];
-  const uint32_t green = format.greenMask == 0x07E0 ? format.Green(pixel) << 2 : format.Green(pixel) << 3;
-  return (format.Red(pixel) << 3) | (green << 8) | ((format.Blue(pixel) << 3) << 16);
+  return ColourOfPixel(format, strip.Row(strip.height() / 2)[0]);
 }
 
 // A skin picture fitted into a square of the given side (a picture meant for the large layout on a

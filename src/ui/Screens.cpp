@@ -71,8 +71,8 @@ void Screens::DrawListScreen(Display& display, TextDrawing& drawing) {
          0, 0, 0, 0, SRCCOPY, kOpaque);
   }
   FillColourRect(display, 0, 0, 0, display.logicalWidth(), layout.topBarHeight, kOpaque);
-  state.header.Tick(context_.device.Time().TickCount());
   state.header.DrawHeader(display);
+  state.header.Tick(context_.device.Time().TickCount());
 }
 
 void Screens::RedrawScreen() {

@@ -78,6 +78,13 @@ bool RenderTextWithFont(TextDrawing& drawing, Surface& surface, const Font& font
   return true;
 }
 
+ColourRef ColourOfPixel(const PixelFormat& format, uint16_t pixel) {
+  const uint32_t red = format.Red(pixel) << 3;
+  const uint32_t green = format.greenMask == 0x07E0 ? format.Green(pixel) << 2 : format.Green(pixel) << 3;
+  const uint32_t blue = format.Blue(pixel) << 3;
+  return red | (green << 8) | (blue << 16);
+}
+
 std::u16string FormatTime(int seconds) {
   if (seconds == 0) return {};
   // The magnitude of INT_MIN does not fit an int; its minutes do.

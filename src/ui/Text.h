@@ -59,6 +59,10 @@ bool RenderTextWithFont(TextDrawing& drawing, Surface& surface, const Font& font
                         std::u16string_view text, uint32_t drawFlags, int width, int boxHeight, int extraWidth,
                         ColourRef background, bool shadow, int shadowOffset);
 
+// The colour of a display pixel as a COLORREF (each channel widened by zero bits), for rendering
+// text on a background of that pixel.
+ColourRef ColourOfPixel(const PixelFormat& format, uint16_t pixel);
+
 // "m:ss" for a positive number of seconds, "-m:ss" for a negative one, "" for 0.
 std::u16string FormatTime(int seconds);
 
