@@ -46,15 +46,7 @@ ColourRef HeaderBackground(const Surface& strip, const PixelFormat& format) {
 // A skin picture fitted into a square of the given side (a picture meant for the large layout on a
 // small screen), keeping its coverage.
 void FitIcon(const PixelFormat& format, Surface& icon, const Surface& picture, int side) {
-  icon.MarkEmpty();
-  if (!picture.HasPixels() || side <= 0) return;
-  int w = picture.width(), h = picture.height();
-  if (w <= side && h <= side) {
-    Scale(format, icon, picture, w, h, false, false);
-    return;
-  }
-  FitInside(side, side, w, h);
-  if (!Scale(format, icon, picture, w, h, false, false)) icon.MarkEmpty();
+  if (!ShrinkInside(format, icon, picture, side, side)) icon.MarkEmpty();
 }
 
 std::u16string FolderName(std::u16string_view rowText) {

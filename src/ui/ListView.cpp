@@ -16,8 +16,6 @@ namespace {
 constexpr int kHeaderStripRightGap = 60;
 // Special rows are drawn with a larger, bolder font.
 constexpr int kSpecialFontWeight = 600;
-constexpr int kIndicatorStep = 4;
-constexpr int kIndicatorSnapAbove = 16;
 constexpr int kHighlightAlpha = 18;
 constexpr int kGreyedAlpha = 16;
 
@@ -166,7 +164,7 @@ void ListView::Rebuild(bool withPictures) {
   thumbLength_ = indicatorEnabled_ && content > 0
                      ? std::max<int>(rowHeight_ / 2, static_cast<int>(int64_t{viewHeight_} * viewHeight_ / content))
                      : 0;
-  if (!indicatorEnabled_) indicatorLevel_ = 0;
+  if (!indicatorEnabled_) indicator_.Hide();
   if (content < viewHeight_) {
     motion_.Fix(0);
   } else {
@@ -189,7 +187,7 @@ void ListView::SetRowFlags(int row, uint8_t flags) {
 // ---- Motion ----
 
 bool ListView::Moving() const {
-  return motion_.Gliding() || movedSinceDraw_ || (indicatorEnabled_ && indicatorLevel_ > 0);
+  return motion_.Gliding() || movedSinceDraw_ || (indicatorEnabled_ && indicator_.Visible());
 }
 
 bool ListView::Fling(int step) {
@@ -433,16 +431,11 @@ void ListView::DrawRow(Display& display, const Slot& slot, int index, int y) {
 
 void ListView::DrawIndicator(Display& display) {
   if (!indicatorEnabled_) return;
-  if (movedSinceDraw_) {
-    indicatorLevel_ += kIndicatorStep;
-    if (indicatorLevel_ > kIndicatorSnapAbove) indicatorLevel_ = kIndicatorFull;
-  } else if (indicatorLevel_ > 0) {
-    --indicatorLevel_;
-  }
-  if (indicatorLevel_ <= 0) return;
+  indicator_.Advance(movedSinceDraw_);
+  if (!indicator_.Visible()) return;
   const int64_t content = int64_t{rowCount()} * rowHeight_;
   const int top = top_ - static_cast<int>(int64_t{motion_.offset()} * viewHeight_ / content);
-  FillColourRect(display, indicatorColour_, indicatorLeft_, top, indicatorRight_, top + thumbLength_, indicatorLevel_);
+  indicator_.Draw(display, indicatorLeft_, indicatorRight_, top, thumbLength_, indicatorColour_);
 }
 
 void ListView::Draw(Display& display, TextDrawing& drawing) {

@@ -30,6 +30,7 @@
 #include "pixels/Display.h"
 #include "pixels/Surface.h"
 #include "ui/ListRow.h"
+#include "ui/ScrollIndicator.h"
 #include "ui/ScrollMotion.h"
 #include "ui/Text.h"
 
@@ -74,7 +75,6 @@ struct ListPictures {
 inline constexpr int kListGlideMs = 200;
 inline constexpr double kListGlideDecay = 0.9;
 inline constexpr uint32_t kListTapMinMs = 120;
-inline constexpr int kIndicatorFull = 20;
 
 class ListView {
  public:
@@ -153,7 +153,7 @@ class ListView {
   int offset() const { return motion_.offset(); }
   int minimumOffset() const { return motion_.minimum(); }
   int pressedRow() const { return pressedRow_; }
-  int indicatorLevel() const { return indicatorLevel_; }
+  int indicatorLevel() const { return indicator_.level(); }
   bool indicatorEnabled() const { return indicatorEnabled_; }
   int rowHeight() const { return rowHeight_; }
   int top() const { return top_; }
@@ -220,7 +220,7 @@ class ListView {
   int pressedRow_ = -1;
   int pressedButton_ = -1;
   bool movedSinceDraw_ = false;
-  int indicatorLevel_ = 0;
+  ScrollIndicator indicator_;
   bool indicatorEnabled_ = false;
   int thumbLength_ = 0;
 
