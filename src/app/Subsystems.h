@@ -153,6 +153,7 @@ class Subsystems : public ShellHost, public platform::LineEventSink {
   bool PanelShown() const override;
   void PanelTouch(TouchPhase phase, int x, int y) override;
   void DrawPanel() override;
+  void QuitProgram() override;
   bool ScreenPress(ScreenState screen, int x, int y) override;
   void ScreenDrag(ScreenState screen, int x, int y, int deltaX, int deltaY) override;
   void ScreenRelease(ScreenState screen, int x, int y, bool slow) override;

@@ -201,6 +201,10 @@ void ListView::Tick() { movedSinceDraw_ = motion_.Tick(0) || movedSinceDraw_; }
 
 // ---- The finger ----
 
+// Rows with pictures end here: right of it is only the scroll indicator's strip, which a press does
+// not count for.
+int ListView::PictureEdge() const { return width_ - rightMargin_; }
+
 int ListView::RowAt(int y) const {
   if (y < viewTop_ || y >= viewBottom_) return -1;
   const int inList = y - top_ - motion_.offset();
@@ -232,7 +236,7 @@ bool ListView::TouchDown(int x, int y, uint32_t now) {
   if (index < 0) return true;
   if (KindOfRowKey(row(index).key) == RowKind::Button && index < specialRowCount()) {
     pressedButton_ = x < width_ / 2 ? 0 : 1;
-  } else if ((FlagsOf(index) & kRowGreyed) == 0) {
+  } else if ((FlagsOf(index) & kRowGreyed) == 0 && (style_ != ListStyle::Pictures || x < PictureEdge())) {
     pressedRow_ = index;
   }
   return true;

@@ -22,6 +22,7 @@
 // screen renders only the rows that came in. Drawing allocates nothing once the slots have grown.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -114,7 +115,9 @@ class ListView {
   void Rebuild(bool withPictures);
 
   // ---- The finger ----
-  // True when the list took the touch (the header strip, the button row or the viewport).
+  // True when the list took the touch (the header strip, the button row or the viewport). A touch on
+  // a row marks it as pressed unless the row is greyed; in a list with pictures also only left of
+  // the rows' right edge (the scroll indicator's strip lies right of it).
   bool TouchDown(int x, int y, uint32_t now);
   // delta: the previous y minus this one (positive when the finger moves up); weight: milliseconds
   // since the previous move.
@@ -136,6 +139,9 @@ class ListView {
   void Draw(Display& display, TextDrawing& drawing);
   // Rows still without their picture or texts ask again on the next draw.
   void RetryPictures() { retryPictures_ = true; }
+
+  // Scrolls to `offset` (kept within the list's range), as a list made again was scrolled before.
+  void ScrollTo(int offset) { motion_.SetOffset(std::max(offset, motion_.minimum())); }
 
   // ---- State ----
   // The playing row (-1 none), as SyncLists marks it.
@@ -182,6 +188,7 @@ class ListView {
   void DrawRow(Display& display, const Slot& slot, int row, int y);
   void DrawIndicator(Display& display);
   int RowAt(int y) const;
+  int PictureEdge() const;
   int textWidthFor(const Slot& slot) const;
 
   // Geometry.

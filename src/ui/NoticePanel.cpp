@@ -32,10 +32,11 @@ bool FitButtonPicture(const PixelFormat& format, const Surface& picture, const N
   return false;
 }
 
-// Text on the page at (x, y); an empty or unrendered text adds nothing. Returns its height.
+// Text on the page at (x, y), keyed on its background (a 16-bit background of a rendered text may
+// differ slightly from the page's); an empty or unrendered text adds nothing. Returns its height.
 int Place(TextDrawing& drawing, Surface& page, const Surface& text, int x, int y) {
   if (!text.HasPixels()) return 0;
-  BlitToSurface(drawing.format, page, text, x, y, 0, 0, 0, 0, SRCCOPY, kOpaque);
+  BlitToSurface(drawing.format, page, text, x, y, 0, 0, 0, 0, BLIT_KEY, kOpaque);
   return text.height();
 }
 
@@ -136,7 +137,7 @@ void NoticePanel::Release() {
   dragging_ = false;
   movedSinceDraw_ = false;
   pressed_ = glowing_ = NoticeButton::None;
-  glow_.Clear();
+  glow_.Stop();
   indicator_.Hide();
 }
 
@@ -217,8 +218,8 @@ void NoticePanel::Draw(Display& display, const Surface* glow) {
   if (end < height) FillColourRect(display, background, 0, std::max(end, top), width, height, kOpaque);
   if (glow_.Active()) {
     const ScreenRect rect = ButtonRect(glowing_);
-    glow_.Draw(display, glow, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    glow_.Step();
+    if (glow != nullptr) glow_.Draw(display, *glow, rect.left, rect.top, rect.width(), rect.height(), kOpaque);
+    glow_.Tick();
   }
   DrawIndicator(display);
   movedSinceDraw_ = false;

@@ -19,6 +19,7 @@
 #include "pixels/Display.h"
 #include "pixels/Surface.h"
 #include "ui/PressGlow.h"
+#include "ui/ScreenRect.h"
 #include "ui/ScrollIndicator.h"
 #include "ui/ScrollMotion.h"
 #include "ui/Text.h"
@@ -49,11 +50,6 @@ struct NoticeTexts {
 
 inline constexpr int kNoticeGlideMs = 160;
 inline constexpr double kNoticeGlideDecay = 0.9;
-
-struct ScreenRect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-};
 
 class NoticePanel {
  public:
