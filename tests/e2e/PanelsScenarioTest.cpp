@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MivoProcess.h"
+#include "ScreenPositions.h"
 #include "support/QuietWav.h"
 
 namespace mivo {
@@ -17,14 +18,12 @@ namespace {
 using test::DumpValue;
 using test::MivoDevice;
 
-// Screen positions at 480 × 800: the tabs' centres on y 760; the library menu's entries, 80 high
-// with gaps of 8, rising from the tab bar's top (y 720); the About page's buttons below its title.
-constexpr const char* kAlbumsTab = "337 760";
-constexpr const char* kMoreTab = "434 760";
-constexpr const char* kRefreshEntry = "240 316";
-constexpr const char* kAboutEntry = "240 492";
-constexpr const char* kQuitEntry = "240 580";
-constexpr const char* kAboutCloseButton = "360 140";
+using test::kAboutCloseButton;
+using test::kAboutEntry;
+using test::kAlbumsTab;
+using test::kMoreTab;
+using test::kQuitEntry;
+using test::kRefreshEntry;
 
 class PanelsScenario : public ::testing::Test {
  protected:

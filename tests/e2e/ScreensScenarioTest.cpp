@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MivoProcess.h"
+#include "ScreenPositions.h"
 
 namespace mivo {
 namespace {
@@ -50,15 +51,10 @@ class ScreensScenario : public ::testing::Test {
   MivoDevice device;
 };
 
-// Screen positions at 480 × 800: the tabs' centres on y 760; rows of 60 from y 108 (68 with pictures).
-constexpr const char* kAlbumsTab = "337 760";
-constexpr const char* kSongsTab = "143 760";
-constexpr const char* kMoreTab = "434 760";
-// The library menu's entries, 80 high with gaps of 8, rising from the tab bar's top (y 720).
-constexpr const char* kRefreshEntry = "240 316";
-constexpr const char* kSetLibraryEntry = "240 404";
-constexpr const char* kAboutEntry = "240 492";
-constexpr const char* kQuitEntry = "240 580";
+using test::kAlbumsTab;
+using test::kMoreTab;
+using test::kSetLibraryEntry;
+using test::kSongsTab;
 
 TEST_F(ScreensScenario, AnAlbumsSecondSongPlaysWithTheAlbumAsTheQueue) {
   for (const char* song : {"A/1.wav", "A/2.wav", "A/3.wav", "B/1.wav", "B/2.wav", "C/1.wav"}) Song(song);
