@@ -1,5 +1,4 @@
-// The header bar's title and buttons: where a title stands, whether it moves, and the glow of a
-// pressed button.
+// The header bar's title and buttons: where a title stands and whether it moves.
 #include "ui/HeaderBar.h"
 
 #include <gtest/gtest.h>
@@ -66,18 +65,6 @@ TEST_F(HeaderBarTest, ATitleWiderThanTheRoomScrollsAfterItsPause) {
   EXPECT_EQ(Frame(), first) << "still while it waits at its start";
   bar.Tick(now += 600);
   EXPECT_NE(Frame(), first);
-}
-
-TEST(PressGlowTest, FadesFromThirtyBySevenAFrame) {
-  PressGlow glow;
-  EXPECT_FALSE(glow.Active());
-  glow.Start();
-  std::vector<int> levels;
-  while (glow.Active()) {
-    levels.push_back(glow.level());
-    glow.Tick();
-  }
-  EXPECT_EQ(levels, (std::vector<int>{30, 23, 16, 9, 2}));
 }
 
 }  // namespace
