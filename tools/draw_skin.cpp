@@ -409,6 +409,52 @@ void DrawButtons() {
   Save(100, 32, "buttonR.png", [&](cairo_t* cr) { button(cr, 0, 100, 32, kRed); });
 }
 
+// The menu entries' pictures, drawn at the left of each menu button: refresh the library, set the
+// library folder, About, Quit, Cancel and the On-The-Go list's Clear Playlist.
+void DrawMenuPictures() {
+  // A circle of arrow running clockwise, its head at the top.
+  Save(24, 24, "mrefresh.png", [](cairo_t* cr) {
+    const double end = kPi * 1.38;
+    cairo_arc(cr, 12, 12.5, 7.5, -kPi * 0.3, end);
+    Stroke(cr, kWhite, 2.2);
+    cairo_save(cr);
+    cairo_translate(cr, 12 + 7.5 * std::cos(end), 12.5 + 7.5 * std::sin(end));
+    cairo_rotate(cr, end + kPi / 2);
+    Triangle(cr, -2, -4.5, 6, 9);
+    cairo_restore(cr);
+    Fill(cr, kWhite);
+  });
+  Save(24, 24, "mfolder.png", [](cairo_t* cr) { FolderGlyph(cr, 2, 3, 20, 17, kWhite); });
+  Save(24, 24, "mabout.png", [](cairo_t* cr) { InfoGlyph(cr, 12, 12, 20, kWhite); });
+  Save(24, 24, "mquit.png", [](cairo_t* cr) {
+    cairo_arc(cr, 12, 13, 7.5, -kPi * 0.28, kPi * 1.28);
+    Stroke(cr, kWhite, 2.2);
+    cairo_move_to(cr, 12, 3);
+    cairo_line_to(cr, 12, 12);
+    Stroke(cr, kWhite, 2.2);
+  });
+  Save(24, 24, "mcancel.png", [](cairo_t* cr) {
+    cairo_move_to(cr, 6, 6);
+    cairo_line_to(cr, 18, 18);
+    cairo_move_to(cr, 18, 6);
+    cairo_line_to(cr, 6, 18);
+    Stroke(cr, kWhite, 2.4);
+  });
+  Save(24, 24, "mclear.png", [](cairo_t* cr) {
+    RoundedRect(cr, 6, 7.5, 12, 13.5, 1.5);
+    Stroke(cr, kWhite, 1.8);
+    cairo_move_to(cr, 4, 5.5);
+    cairo_line_to(cr, 20, 5.5);
+    cairo_move_to(cr, 10, 3);
+    cairo_line_to(cr, 14, 3);
+    for (double x : {10.0, 14.0}) {
+      cairo_move_to(cr, x, 10.5);
+      cairo_line_to(cr, x, 18);
+    }
+    Stroke(cr, kWhite, 1.6);
+  });
+}
+
 // The status icons, 14 units each in this order (the program's table says where each lies):
 // 1 silent, 2 ringer on, 3 vibrate, 4 Bluetooth, 5 Wi-Fi, 6 headset, 7 data connection,
 // 8 Bluetooth audio, 9 Bluetooth audio (second kind); then the battery outline of 20 units.
@@ -561,6 +607,7 @@ int main(int argc, char** argv) {
   DrawCovers();
   DrawListIcons();
   DrawButtons();
+  DrawMenuPictures();
   DrawSystemStrip();
   return 0;
 }

@@ -73,8 +73,7 @@ void OnKeyDown(AppState& app, ShellHost& host, uint32_t virtualKey) {
   } else if (key == kKeyEscape) {
     host.GoBack();
   } else if (key == kKeyTalk) {
-    app.screen.pressed = false;
-    app.device.Windows().SetTimer(app.process.mainWindow, kTimerClose, 0);
+    host.QuitProgram();
   } else if ((key == kKeyLeft || key == kKeyRight) && CanSeekWithKeys(app, host)) {
     SeekKeyPressed(app, host, key == kKeyRight);
   }

@@ -1,5 +1,5 @@
-// The parts of the program that are still to be built, in one place: the album flow and the panels;
-// power and the backlight; the sensors; the system volume. Each body here is what the program does
+// The parts of the program that are still to be built, in one place: the album flow; power and the
+// backlight; the sensors; the system volume. Each body here is what the program does
 // until its piece exists (mostly nothing); the work that builds a piece replaces its bodies with
 // calls into the new subsystem and removes them from this file.
 #include "app/AppState.h"
@@ -7,17 +7,7 @@
 
 namespace mivo {
 
-// ---- Screens: the album flow, About and the pop-up panels ----
-
-// The menu: until the panels exist, More goes straight to the menu's library-folder entry ("Set
-// Library") from the list screens, so that the library can be chosen with the mouse.
-void Subsystems::OpenMenu(MenuKind menu) {
-  if (menu == MenuKind::Library) screens_.library().ShowFolderBrowser();
-}
-bool Subsystems::PanelShown() const { return app_.presentation.screens.panel != 0; }
-void Subsystems::PanelTouch(TouchPhase, int, int) {}
-void Subsystems::DrawPanel() {}
-void Subsystems::ClosePanel() { app_.presentation.screens.panel = 0; }
+// ---- Screens: the album flow ----
 bool Subsystems::ScreenPress(ScreenState, int, int) { return false; }
 void Subsystems::ScreenDrag(ScreenState, int, int, int, int) {}
 void Subsystems::ScreenRelease(ScreenState, int, int, bool) {}
@@ -30,6 +20,5 @@ void Subsystems::AlbumFlowOpening(bool) {}
 void Subsystems::MoveLayoutRotation(uint8_t) {}
 bool Subsystems::OutputUsesOpenGl() const { return false; }
 bool Subsystems::OutputKeepsDisplayUpright() const { return false; }
-void Subsystems::ShowWaitCursor(bool) {}
 
 }  // namespace mivo

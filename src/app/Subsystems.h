@@ -158,6 +158,7 @@ class Subsystems : public ShellHost, public platform::LineEventSink {
   void DrawPanel() override;
   // Takes the shown panel away, as its cancel would.
   void ClosePanel();
+  void QuitProgram() override;
   bool ScreenPress(ScreenState screen, int x, int y) override;
   void ScreenDrag(ScreenState screen, int x, int y, int deltaX, int deltaY) override;
   void ScreenRelease(ScreenState screen, int x, int y, bool slow) override;

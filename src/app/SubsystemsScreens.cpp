@@ -1,5 +1,6 @@
 // The screens' side of the subsystems: the library screens, touch routing and redraw (ui/Screens),
-// and what the screens ask of the queue, the settings, the redraw timer and the list worker.
+// the pop-up panels, and what the screens ask of the queue, the settings, the redraw timer, the list
+// worker and the shell.
 #include "app/AppState.h"
 #include "app/Subsystems.h"
 #include "common/TimerIds.h"
@@ -22,7 +23,11 @@ void Subsystems::BuildLibraryList() { screens_.library().BuildLibraryList(); }
 
 // ---- Touch and the redraw timer ----
 
-void Subsystems::TouchPress(int x, int y) { screens_.touch().Press(x, y); }
+// A touch after the display turned finds the screens laid out for it.
+void Subsystems::TouchPress(int x, int y) {
+  screens_.FitToDisplay();
+  screens_.touch().Press(x, y);
+}
 void Subsystems::TouchMove(int x, int y) { screens_.touch().Move(x, y); }
 
 void Subsystems::TouchRelease(int x, int y) {
@@ -45,7 +50,9 @@ void Subsystems::GoBack() {
   RedrawScreen();
 }
 
-void Subsystems::AdvanceFlick() { screens_.touch().AdvanceFlick(); }
+void Subsystems::ClosePanel() { screens_.panels().Cancel(); }
+
+void Subsystems::AdvanceFlick() { screens_.AdvanceFlick(); }
 bool Subsystems::ScreenMoving() { return screens_.Moving(); }
 
 void Subsystems::RedrawScreen() { screens_.RedrawScreen(); }
@@ -116,5 +123,21 @@ void Subsystems::ApplyDragVolume(int volume) {
 }
 
 void Subsystems::FinishVolumeDrag() { WriteSettingDword(app_.device.Reg(), u"MusicVolume", app_.settings.MusicVolume); }
+
+// The desktop's wait cursor over the window while a scan blocks the main thread.
+void Subsystems::ShowWaitCursor(bool waiting) { app_.device.SystemShell().ShowWaitCursor(waiting); }
+
+// ---- The pop-up panels ----
+
+void Subsystems::OpenMenu(MenuKind menu) { screens_.panels().OpenMenu(menu); }
+bool Subsystems::PanelShown() const { return app_.presentation.screens.panel != kPanelNone; }
+void Subsystems::PanelTouch(TouchPhase phase, int x, int y) { screens_.panels().Touch(phase, x, y); }
+void Subsystems::DrawPanel() { screens_.panels().Draw(app_.presentation.display); }
+
+// As the Talk key does it: no drag outlives the close.
+void Subsystems::QuitProgram() {
+  app_.screen.pressed = false;
+  if (app_.process.mainWindow != 0) app_.device.Windows().SetTimer(app_.process.mainWindow, kTimerClose, 0);
+}
 
 }  // namespace mivo

@@ -84,12 +84,6 @@ constexpr NumberSetting kFirstRunOrder[] = {
     Byte(u"AlwaysResumeOnStart", &Settings::AlwaysResumeOnStart),
 };
 
-constexpr std::u16string_view kFreewareNotice =
-    u"Mivo is freeware. You may use and pass it on free of charge; it must not be sold.";
-constexpr std::u16string_view kDisclaimerCaption = u"Disclaimer";
-constexpr std::u16string_view kDisclaimer =
-    u"Mivo comes without any warranty. You use it at your own risk; the author is not liable for any "
-    u"damage or loss of data it may cause.";
 
 // A value of exactly `size` bytes, whatever its type, as a fixed-size read of it would take it.
 bool ReadExact(const RegistryKey& key, std::u16string_view name, void* buffer, uint32_t size) {

@@ -118,4 +118,10 @@ bool Scale(PixelFormat format, Surface& dst, const Surface& src, int w, int h, b
   return true;
 }
 
+bool ShrinkInside(PixelFormat format, Surface& dst, const Surface& src, int maxW, int maxH) {
+  if (!src.HasPixels() || maxW <= 0 || maxH <= 0) return false;
+  if (src.width() <= maxW && src.height() <= maxH) return Scale(format, dst, src, 0, 0, false, false);
+  return Scale(format, dst, src, maxW, maxH, false, true);
+}
+
 }  // namespace mivo

@@ -16,4 +16,9 @@ void FitInside(int maxW, int maxH, int& w, int& h);
 // Source and destination may be the same surface.
 bool Scale(PixelFormat format, Surface& dst, const Surface& src, int w, int h, bool smooth, bool fit);
 
+// dst becomes src as it is when it fits inside maxW × maxH, else src shrunk (nearest sampling, its
+// coverage kept) to fit inside it with its shape. False when src has no pixels, the box has no area
+// or memory cannot be had.
+bool ShrinkInside(PixelFormat format, Surface& dst, const Surface& src, int maxW, int maxH);
+
 }  // namespace mivo

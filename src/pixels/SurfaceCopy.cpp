@@ -85,4 +85,17 @@ bool CaptureScreen(const Display& display, Surface& dst) {
   return true;
 }
 
+bool CaptureLogicalScreen(const Display& display, Surface& dst) {
+  if (display.pixelCount() == 0) return false;
+  const int width = display.logicalWidth(), height = display.logicalHeight();
+  if (!dst.Reshape(width, height, false)) return false;
+  const std::span<const uint16_t> buffer = display.backBuffer();
+  for (int y = 0; y < height; ++y) {
+    uint16_t* row = dst.Row(y);
+    ptrdiff_t at = static_cast<ptrdiff_t>(display.logicalOrigin()) + y * display.logicalYStep();
+    for (int x = 0; x < width; ++x, at += display.logicalXStep()) row[x] = buffer[static_cast<size_t>(at)];
+  }
+  return true;
+}
+
 }  // namespace mivo

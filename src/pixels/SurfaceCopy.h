@@ -35,4 +35,8 @@ bool ReflectionStrip(Surface& dst, const Surface& src, int rows);
 // is kept and grown, its contents untouched.
 bool CaptureScreen(const Display& display, Surface& dst);
 
+// dst becomes the screen as drawing sees it: logical width × height, logical (x, y) at row y, column
+// x, whatever the rotation; no coverage.
+bool CaptureLogicalScreen(const Display& display, Surface& dst);
+
 }  // namespace mivo

@@ -14,6 +14,27 @@ extern char** environ;
 
 namespace mivo::platform {
 
+HostShell::HostShell() = default;
+
+HostShell::~HostShell() { ShowWaitCursor(false); }
+
+void HostShell::ShowWaitCursor(bool waiting) {
+  // The cursors belong to SDL's video, which frees them itself when it ends with the window.
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    waitCursor_ = nullptr;
+    return;
+  }
+  if (waiting) {
+    if (waitCursor_ == nullptr) waitCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+    if (waitCursor_ != nullptr) SDL_SetCursor(waitCursor_);
+    return;
+  }
+  if (waitCursor_ == nullptr) return;
+  SDL_SetCursor(SDL_GetDefaultCursor());
+  SDL_FreeCursor(waitCursor_);
+  waitCursor_ = nullptr;
+}
+
 int HostShell::MessageBox(std::u16string_view caption, std::u16string_view text) {
   std::string caption8 = text::ToUtf8(caption);
   std::string text8 = text::ToUtf8(text);

@@ -1,9 +1,12 @@
-// The system shell's few services: message boxes, opening a web page, the full-screen request.
+// The system shell's few services: message boxes, opening a web page, the full-screen request, the
+// wait cursor.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct SDL_Cursor;
 
 namespace mivo::platform {
 
@@ -27,20 +30,32 @@ class Shell {
   // Runs a command line with the system's shell and waits for it; its exit code (-1: it did not end
   // normally or could not start).
   virtual int RunCommand(const std::string& commandLine) = 0;
+  // The wait cursor over the program's window while the program is busy (true), the arrow again
+  // afterwards (false).
+  virtual void ShowWaitCursor(bool waiting) = 0;
 };
 
 // The host's shell: an SDL message box once the program shows a window, otherwise the caption and
 // text go to standard error and the box counts as answered with OK; web pages open with xdg-open.
+// The wait cursor is SDL's system one, shown over the program's window; without a window (SDL's
+// video not running) there is no cursor to change.
 class HostShell final : public Shell {
  public:
+  HostShell();
+  ~HostShell() override;
+  HostShell(const HostShell&) = delete;
+  HostShell& operator=(const HostShell&) = delete;
+
   void SetWindowShown(bool shown) { windowShown_ = shown; }
   int MessageBox(std::u16string_view caption, std::u16string_view text) override;
   bool OpenUrl(std::u16string_view url) override;
   void RequestFullScreen(unsigned) override {}
   int RunCommand(const std::string& commandLine) override;
+  void ShowWaitCursor(bool waiting) override;
 
  private:
   bool windowShown_ = false;
+  SDL_Cursor* waitCursor_ = nullptr;  // SDL's, freed as soon as the arrow is back
 };
 
 // Records what the program asked for, for tests and simulated devices.
@@ -57,11 +72,13 @@ class RecordingShell final : public Shell {
     commands.push_back(commandLine);
     return 0;
   }
+  void ShowWaitCursor(bool waiting) override { waitCursor.push_back(waiting); }
 
   std::vector<Box> boxes;
   std::vector<std::u16string> openedUrls;
   std::vector<unsigned> fullScreenRequests;
   std::vector<std::string> commands;
+  std::vector<bool> waitCursor;  // each change, in order
 };
 
 }  // namespace mivo::platform

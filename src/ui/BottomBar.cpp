@@ -22,7 +22,8 @@ void BottomBar::Layout(int screenWidth, int screenHeight, int shift) {
   top_ = screenHeight - height_;
   lead_ = 2 << shift;
   tabWidth_ = std::max((screenWidth + (4 << shift)) / kTabCount, 1);
-  marked_ = Tab::None;
+  marked_ = glowing_ = Tab::None;
+  glow_.Stop();
 }
 
 Tab BottomBar::TabAt(int x) const {
@@ -35,7 +36,10 @@ bool BottomBar::Press(int x, int y, Tab unreactive, bool debugOn) {
   if (debugOn) LogLine(u"ResetBotButton");
   marked_ = Tab::None;
   const Tab tab = TabAt(x);
-  if (tab != unreactive) marked_ = tab;
+  if (tab != unreactive) {
+    marked_ = glowing_ = tab;
+    glow_.Start();
+  }
   return true;
 }
 
@@ -64,6 +68,9 @@ void BottomBar::Draw(Display& display, const Surface& strip, const TabCaptionSur
     const int alpha = static_cast<Tab>(i) == selected ? kOpaque : kUnselectedLabelAlpha;
     Blit(display, caption, x, y, 0, 0, 0, 0, BLIT_KEY, std::min(alpha, level));
   }
+  if (glowing_ != Tab::None && glowPicture_ != nullptr)
+    glow_.Draw(display, *glowPicture_, static_cast<int>(glowing_) * tabWidth_ - lead_, top_, tabWidth_, height_,
+               level);
 }
 
 }  // namespace mivo

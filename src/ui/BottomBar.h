@@ -2,9 +2,9 @@
 // Songs, Artists, Albums, More) over the top-bar gradient, the tab of the screen shown highlighted
 // in blue.
 //
-// A press in the bar logs "ResetBotButton", clears every mark and marks the tab under the finger,
-// unless that tab is the one whose top list is shown (it does not react). A release chooses a tab
-// only when that tab is marked and the release lies inside it.
+// A press in the bar logs "ResetBotButton", clears every mark and marks the tab under the finger
+// (which glows, fading), unless that tab is the one whose top list is shown (it does not react). A
+// release chooses a tab only when that tab is marked and the release lies inside it.
 #pragma once
 
 #include <array>
@@ -13,6 +13,7 @@
 #include "pixels/Display.h"
 #include "pixels/Surface.h"
 #include "ui/Captions.h"
+#include "ui/PressGlow.h"
 
 namespace mivo {
 
@@ -38,10 +39,16 @@ class BottomBar {
   Tab marked() const { return marked_; }
 
   // Draws the bar with the strip (the top-bar gradient one pixel wide), the caption surfaces (white
-  // on black, keyed) and `selected` highlighted, at fade level `level` (32: fully shown): the
-  // background at the level, the highlight at most 20, the captions at most the level.
+  // on black, keyed), `selected` highlighted and the pressed tab's glow, at fade level `level` (32:
+  // fully shown): the background at the level, the highlight at most 20, the captions and the glow at
+  // most the level.
   void Draw(Display& display, const Surface& strip, const TabCaptionSurfaces& captions, Tab selected,
             uint16_t highlightColour, int level) const;
+  // The glow drawn over a pressed tab (the skin's, which outlives the bar); none when null.
+  void SetGlowPicture(const Surface* glow) { glowPicture_ = glow; }
+  // After a frame: the glow's next level.
+  void Tick() { glow_.Tick(); }
+  bool Moving() const { return glow_.Active(); }
 
  private:
   int screenWidth_ = 0;
@@ -50,6 +57,9 @@ class BottomBar {
   int tabWidth_ = 1;
   int lead_ = 0;  // the tabs start this far left of the screen (2 << s)
   Tab marked_ = Tab::None;
+  PressGlow glow_;
+  const Surface* glowPicture_ = nullptr;
+  Tab glowing_ = Tab::None;
 };
 
 }  // namespace mivo

@@ -59,18 +59,6 @@ CardCorners TurnedCard(int w, int h, double angle, double scale) {
   return c;
 }
 
-bool CaptureLogicalScreen(const Display& display, Surface& dst) {
-  const int w = display.logicalWidth(), h = display.logicalHeight();
-  if (display.pixelCount() == 0 || !dst.Reshape(w, h, false)) return false;
-  const std::span<const uint16_t> buffer = display.backBuffer();
-  for (int y = 0; y < h; ++y) {
-    uint16_t* row = dst.Row(y);
-    ptrdiff_t at = static_cast<ptrdiff_t>(display.logicalOrigin()) + y * display.logicalYStep();
-    for (int x = 0; x < w; ++x, at += display.logicalXStep()) row[x] = buffer[static_cast<size_t>(at)];
-  }
-  return true;
-}
-
 void CardFlip::DrawFlat(Display& display, const Surface& face, const FlipStep& step) {
   display.Clear(0);
   const CardCorners c = TurnedCard(face.width(), face.height(), step.angle, step.scale);

@@ -18,6 +18,7 @@
 
 #include "pixels/Display.h"
 #include "pixels/Surface.h"
+#include "pixels/SurfaceCopy.h"  // CaptureLogicalScreen, for the card's face
 #include "platform/Clock.h"
 
 namespace mivo {
@@ -91,9 +92,5 @@ class CardFlip {
   bool paced_ = false;
   int frames_ = 0;
 };
-
-// The back buffer's logical picture copied into a surface of the logical size (the screen's own
-// rotation undone).
-bool CaptureLogicalScreen(const Display& display, Surface& dst);
 
 }  // namespace mivo

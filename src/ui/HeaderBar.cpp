@@ -14,13 +14,6 @@ constexpr double kMarqueeSpeed = 0.4;
 constexpr int kButtonCaptionWeight = 700;
 constexpr ColourRef kButtonCaptionColour = 0x00FFFFFF;
 
-ColourRef ColourRefOf(const PixelFormat& format, uint16_t pixel) {
-  const uint32_t red = format.Red(pixel) << 3;
-  const uint32_t green = format.greenMask == 0x07E0 ? format.Green(pixel) << 2 : format.Green(pixel) << 3;
-  const uint32_t blue = format.Blue(pixel) << 3;
-  return red | (green << 8) | (blue << 16);
-}
-
 }  // namespace
 
 void HeaderBar::Build(int x, int y, int width, int height, int margin, int alpha, const Surface* background,
@@ -138,7 +131,7 @@ bool MakeCaptionButton(TextDrawing& drawing, Surface& button, const Surface& fac
   const PixelFormat& format = drawing.format;
   Font bold = font;
   bold.weight = kButtonCaptionWeight;
-  const ColourRef faceColour = ColourRefOf(format, face.Row(face.height() / 2)[face.width() / 2]);
+  const ColourRef faceColour = ColourOfPixel(format, face.Row(face.height() / 2)[face.width() / 2]);
   Surface text;
   if (!RenderTextWithFont(drawing, text, bold, kButtonCaptionColour, caption, DT_SINGLELINE, 0, 0, 0, faceColour,
                           false, 0))

@@ -40,23 +40,13 @@ constexpr size_t kCaptionCapacity = 260;
 // The colour under the header title: the middle of the top-bar gradient.
 ColourRef HeaderBackground(const Surface& strip, const PixelFormat& format) {
   if (!strip.HasPixels()) return 0;
-  const uint16_t pixel = strip.Row(strip.height() / 2)[0];
-  const uint32_t green = format.greenMask == 0x07E0 ? format.Green(pixel) << 2 : format.Green(pixel) << 3;
-  return (format.Red(pixel) << 3) | (green << 8) | ((format.Blue(pixel) << 3) << 16);
+  return ColourOfPixel(format, strip.Row(strip.height() / 2)[0]);
 }
 
 // A skin picture fitted into a square of the given side (a picture meant for the large layout on a
 // small screen), keeping its coverage.
 void FitIcon(const PixelFormat& format, Surface& icon, const Surface& picture, int side) {
-  icon.MarkEmpty();
-  if (!picture.HasPixels() || side <= 0) return;
-  int w = picture.width(), h = picture.height();
-  if (w <= side && h <= side) {
-    Scale(format, icon, picture, w, h, false, false);
-    return;
-  }
-  FitInside(side, side, w, h);
-  if (!Scale(format, icon, picture, w, h, false, false)) icon.MarkEmpty();
+  if (!ShrinkInside(format, icon, picture, side, side)) icon.MarkEmpty();
 }
 
 std::u16string FolderName(std::u16string_view rowText) {
@@ -73,6 +63,11 @@ void LibraryScreens::DrawTabCaptions() {
   ScreensState& state = context_.state();
   const LanguageStrings& s = context_.strings;
   state.tabTexts = {s.Playlists, s.Songs, s.Artists, s.Albums, s.More};
+  RenderTabs();
+}
+
+void LibraryScreens::RenderTabs() {
+  ScreensState& state = context_.state();
   PresentationState& p = context_.presentation;
   if (!p.text) return;
   TextDrawing drawing{*p.text, p.display.pixelFormat()};
@@ -128,6 +123,7 @@ void LibraryScreens::ComputeLayoutPositions() {
   const int width = p.display.logicalWidth();
   const int height = p.display.logicalHeight();
   state.bottomBar.Layout(width, height, layout.shift);
+  state.bottomBar.SetGlowPicture(&p.skin.pressed);
   state.header.Build(0, layout.topBarHeight, width, layout.Scaled(kHeaderBandHeight), layout.Scaled(kHeaderMargin),
                      kOpaque, &p.skin.menuStrip, &p.skin.pressed, layout.unit);
   const PixelFormat& format = p.display.pixelFormat();
@@ -146,6 +142,31 @@ void LibraryScreens::ComputeLayoutPositions() {
 }
 
 void LibraryScreens::BuildLibraryList() { FillSongs(); }
+
+bool LibraryScreens::FollowDisplaySize() {
+  PresentationState& p = context_.presentation;
+  ScreensState& state = context_.state();
+  const int width = p.display.logicalWidth(), height = p.display.logicalHeight();
+  if (!state.built || width <= 0 || (width == p.layout.screenWidth && height == p.layout.screenHeight)) return false;
+  const bool openGl = p.screenOutput && p.screenOutput->openGlAvailable();
+  p.layout = ComputeLayout(p.layout.shift, width, height, openGl);
+  RenderTabs();
+  DrawHeaderCaptions();
+  ComputeLayoutPositions();
+  // Every list made so far, made again for the new width and height, where it was.
+  for (size_t i = 0; i < kListCount; ++i) {
+    const ListId id = static_cast<ListId>(i);
+    ListView& list = List(id);
+    if (list.rowCount() == 0) continue;
+    const int offset = list.offset();
+    const int current = list.currentRow();
+    FillList(id);
+    list.ScrollTo(offset);
+    list.SetCurrentRow(current < list.rowCount() ? current : -1);
+  }
+  UpdateHeaderButtons();
+  return true;
+}
 
 // ---- Lists ----
 
@@ -243,6 +264,8 @@ void LibraryScreens::FillAlbums() {
 }
 
 void LibraryScreens::FillAlbumSongs(std::u16string_view folder) {
+  context_.state().albumSongsSource = std::u16string(folder);
+  context_.state().albumSongsOfArtist = false;
   PrepareList(ListId::AlbumSongs, context_.state().onTheGoAdding ? ListStyle::Icons : ListStyle::Text, 0);
   ListView& list = List(ListId::AlbumSongs);
   list.Clear();
@@ -264,6 +287,8 @@ void LibraryScreens::FillAlbumSongs(std::u16string_view folder) {
 }
 
 void LibraryScreens::FillArtistSongs(std::u16string_view artist) {
+  context_.state().albumSongsSource = std::u16string(artist);
+  context_.state().albumSongsOfArtist = true;
   PrepareList(ListId::AlbumSongs, context_.state().onTheGoAdding ? ListStyle::Icons : ListStyle::Text, 0);
   ListView& list = List(ListId::AlbumSongs);
   list.Clear();
@@ -369,7 +394,11 @@ void LibraryScreens::FillList(ListId id) {
     case ListId::Folders: return FillFolders();
     case ListId::PlaylistSongs:
       return state.playlistsMode == PlaylistsMode::OnTheGo ? FillOnTheGo() : FillPlaylistSongs(state.openPlaylist);
-    case ListId::AlbumSongs: return;  // filled when an album or artist is chosen
+    case ListId::AlbumSongs:
+      // Filled when an album or artist is chosen; again from that choice.
+      if (state.albumSongsOfArtist) return FillArtistSongs(std::u16string(state.albumSongsSource));
+      if (!state.albumSongsSource.empty()) return FillAlbumSongs(std::u16string(state.albumSongsSource));
+      return;
   }
 }
 
@@ -419,20 +448,36 @@ void LibraryScreens::Show(ScreenState screen) {
   if (id) ShowList(*id);
 }
 
+void LibraryScreens::ShowSliding(ScreenState screen, SlideFrom from) {
+  const bool moves = screen != context_.screen.screen;
+  if (moves) context_.transition->Begin();
+  Show(screen);
+  if (moves) context_.transition->Finish(from);
+}
+
+// The tabs stand in their order, Now Playing right of them; the folder browser lies below them.
+SlideFrom LibraryScreens::SlideFromFor(ScreenState screen) const {
+  const ScreenState shown = context_.screen.screen;
+  if (shown == ScreenState::FolderBrowser || shown == ScreenState::About) return SlideFrom::Above;
+  if (shown == ScreenState::NowPlaying || shown == ScreenState::AlbumFlow) return SlideFrom::Left;
+  return static_cast<uint8_t>(screen) > static_cast<uint8_t>(shown) ? SlideFrom::Right : SlideFrom::Left;
+}
+
 void LibraryScreens::ShowTab(Tab tab) {
   ScreensState& state = context_.state();
+  const ScreenState screen = static_cast<ScreenState>(tab);
   switch (tab) {
     case Tab::Playlists:
       state.playlistsMode = PlaylistsMode::Lists;
-      return Show(ScreenState::Playlists);
+      return ShowSliding(screen, SlideFromFor(screen));
     case Tab::Songs:
-      return Show(ScreenState::Songs);
+      return ShowSliding(screen, SlideFromFor(screen));
     case Tab::Artists:
       state.artistsMode = ArtistsMode::Artists;
-      return Show(ScreenState::Artists);
+      return ShowSliding(screen, SlideFromFor(screen));
     case Tab::Albums:
       state.albumsMode = AlbumsMode::Albums;
-      return Show(ScreenState::Albums);
+      return ShowSliding(screen, SlideFromFor(screen));
     case Tab::More:
       context_.host.OpenMenu(context_.screen.screen == ScreenState::FolderBrowser ? MenuKind::FolderBrowser
                                                                                   : MenuKind::Library);
@@ -442,10 +487,17 @@ void LibraryScreens::ShowTab(Tab tab) {
   }
 }
 
+// Now Playing is returned to only from another screen (About opened over it); a screen without a
+// list otherwise falls back to Songs.
 void LibraryScreens::ReturnTo(ScreenState screen) {
-  const bool list = static_cast<uint8_t>(screen) <= static_cast<uint8_t>(ScreenState::Albums) ||
-                    screen == ScreenState::FolderBrowser;
-  Show(list ? screen : ScreenState::Songs);
+  const ScreenState shown = context_.screen.screen;
+  if (ShownListOf(context_.presentation.screens, screen)) return Show(screen);
+  if (screen == ScreenState::NowPlaying && shown != ScreenState::NowPlaying) {
+    context_.screen.screen = screen;
+    context_.host.KeepAnimating();
+    return;
+  }
+  Show(ScreenState::Songs);
 }
 
 void LibraryScreens::ShowFolderBrowser() {
@@ -469,6 +521,13 @@ bool LibraryScreens::GoUp() {
   if (!ShownListId() || !UpShown()) return false;
   Back();
   return true;
+}
+
+void LibraryScreens::ClearOnTheGoList() {
+  ClearOnTheGo(context_.library.OnTheGo);
+  context_.state().onTheGoEditing = false;
+  FillOnTheGo();
+  if (ShownListId() == ListId::PlaylistSongs) ShowList(ListId::PlaylistSongs);
 }
 
 void LibraryScreens::UpdateHeaderButtons() {
@@ -568,7 +627,7 @@ void LibraryScreens::TapFolder(std::u16string_view key, int x) {
   const bool leftOfArrow = x < context_.presentation.display.logicalWidth() - context_.layout().Scaled(kArrowColumn);
   const bool set = TapBrowserRow(context_.library, context_.device.Files(), context_.libraryHost,
                                  static_cast<size_t>(it - rows.begin()), leftOfArrow);
-  if (set) return Show(ScreenState::Songs);
+  if (set) return ShowSliding(ScreenState::Songs, SlideFrom::Above);
   FillFolders();
   ShowList(ListId::Folders);
 }

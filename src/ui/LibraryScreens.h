@@ -37,6 +37,9 @@ class LibraryScreens {
   void ComputeLayoutPositions();
   // The Songs list from the library (the first screen).
   void BuildLibraryList();
+  // After the display turned (its logical size is not the layout's): the layout, the captions, the
+  // bars and every list made so far laid out again for the new size. False when nothing changed.
+  bool FollowDisplaySize();
 
   // ---- What is shown ----
   // The list the screen shows; null for the screens without one (Now Playing, the flow, About).
@@ -60,9 +63,11 @@ class LibraryScreens {
   bool GoUp();
   // The menu's "Set Library": the folder browser opens at BrowseFolderHome.
   void ShowFolderBrowser();
-  // Back from Now Playing to the screen shown before it, its list shown again (the Songs list when
-  // that screen has none).
+  // Back to the screen shown before (from Now Playing or About): a list screen as it was left (its
+  // sub-list, header and scroll place); Now Playing from About; else the Songs list.
   void ReturnTo(ScreenState screen);
+  // The clearing question's "Clear Playlist": the On-The-Go list is emptied and shown.
+  void ClearOnTheGoList();
 
   // ---- Asked by the library and the queue ----
   // Marks the playing song in the song lists (empty: none); the list the queue came from scrolls
@@ -78,9 +83,13 @@ class LibraryScreens {
 
  private:
   ListView& List(ListId id) { return context_.state().lists[static_cast<size_t>(id)]; }
+  void RenderTabs();
   void PrepareList(ListId id, ListStyle style, int headerOffset);
   bool UpShown() const;
   void Show(ScreenState screen);
+  // Show, sliding the new screen in when it is another screen than the one shown.
+  void ShowSliding(ScreenState screen, SlideFrom from);
+  SlideFrom SlideFromFor(ScreenState screen) const;
   void ShowList(ListId id);
   void FillList(ListId id);
   void FillSongs();

@@ -16,8 +16,6 @@ namespace {
 constexpr int kHeaderStripRightGap = 60;
 // Special rows are drawn with a larger, bolder font.
 constexpr int kSpecialFontWeight = 600;
-constexpr int kIndicatorStep = 4;
-constexpr int kIndicatorSnapAbove = 16;
 constexpr int kHighlightAlpha = 18;
 constexpr int kGreyedAlpha = 16;
 
@@ -56,9 +54,7 @@ void ListView::Setup(int headerHeight, int width, int rowHeight, int rightMargin
   shuffleKind_ = 0;
   pressedRow_ = -1;
   pressedButton_ = -1;
-  fingerDown_ = false;
-  bouncing_ = false;
-  StopMotion();
+  motion_.Reset();
 }
 
 void ListView::SetFonts(const ListLook& look) { look_ = look; }
@@ -97,9 +93,7 @@ void ListView::Clear() {
   shuffleKind_ = 0;
   currentRow_ = -1;
   pressedRow_ = -1;
-  offset_ = 0;
-  bouncing_ = false;
-  StopMotion();
+  motion_.Fix(0);
   for (Slot& slot : ring_) slot.row = -1;
 }
 
@@ -139,11 +133,12 @@ int ListView::FindRow(std::u16string_view key, bool keepPosition) {
   int found = -1;
   for (int i = 0; i < rowCount() && found < 0; ++i)
     if (row(i).key == key) found = i;
-  if (found < 0 || keepPosition || !scrolls_) return found;
-  const int rowTop = top_ + offset_ + found * rowHeight_;
-  if (rowTop < viewTop_) offset_ += viewTop_ - rowTop;
-  if (rowTop + rowHeight_ > viewBottom_) offset_ -= rowTop + rowHeight_ - viewBottom_;
-  offset_ = std::clamp(offset_, minOffset_ - overscroll_, 0);
+  if (found < 0 || keepPosition || !motion_.scrolls()) return found;
+  int offset = motion_.offset();
+  const int rowTop = top_ + offset + found * rowHeight_;
+  if (rowTop < viewTop_) offset += viewTop_ - rowTop;
+  if (rowTop + rowHeight_ > viewBottom_) offset -= rowTop + rowHeight_ - viewBottom_;
+  motion_.SetOffset(offset);
   return found;
 }
 
@@ -169,19 +164,13 @@ void ListView::Rebuild(bool withPictures) {
   thumbLength_ = indicatorEnabled_ && content > 0
                      ? std::max<int>(rowHeight_ / 2, static_cast<int>(int64_t{viewHeight_} * viewHeight_ / content))
                      : 0;
-  if (!indicatorEnabled_) indicatorLevel_ = 0;
+  if (!indicatorEnabled_) indicator_.Hide();
   if (content < viewHeight_) {
-    scrolls_ = false;
-    minOffset_ = 0;
-    overscroll_ = 0;
-    offset_ = 0;
-    bouncing_ = false;
-    StopMotion();
+    motion_.Fix(0);
   } else {
-    scrolls_ = true;
-    overscroll_ = viewHeight_ / 4;
-    minOffset_ = static_cast<int>(viewHeight_ - viewHeight_ / 4 - content);
-    offset_ = std::clamp(offset_, minOffset_, 0);
+    const int overscroll = viewHeight_ / 4;
+    const int minimum = static_cast<int>(viewHeight_ - viewHeight_ / 4 - content);
+    motion_.SetRange(minimum, 0, minimum - overscroll, overscroll);
   }
   if (currentRow_ >= count) currentRow_ = -1;
   pressedRow_ = -1;
@@ -197,88 +186,38 @@ void ListView::SetRowFlags(int row, uint8_t flags) {
 
 // ---- Motion ----
 
-void ListView::StopMotion() {
-  v_ = 0;
-  n_ = 0;
-}
-
 bool ListView::Moving() const {
-  return (v_ != 0 && n_ != 0) || movedSinceDraw_ || (indicatorEnabled_ && indicatorLevel_ > 0);
-}
-
-// Scrolls the content up by d pixels (down for a negative d). Out of range it bounces: a glide that
-// leaves the range turns back, and a bounce that crosses back over the end stops exactly on it.
-void ListView::ScrollBy(int d) {
-  if (!scrolls_ || d == 0) return;
-  const int old = offset_;
-  const int next = std::clamp(old - d, minOffset_ - overscroll_, overscroll_);
-  movedSinceDraw_ = movedSinceDraw_ || next != old;
-  if (!bouncing_ || fingerDown_) {
-    offset_ = next;
-    if (offset_ >= minOffset_ && offset_ <= 0) {
-      bouncing_ = false;
-    } else {
-      bouncing_ = true;
-      if (!fingerDown_) v_ = -v_;
-    }
-    return;
-  }
-  if (v_ > 0 && old > 0 && next <= 0) {
-    offset_ = 0;
-    bouncing_ = false;
-    StopMotion();
-  } else if (v_ < 0 && old < minOffset_ && next >= minOffset_) {
-    offset_ = minOffset_;
-    bouncing_ = false;
-    StopMotion();
-  } else {
-    offset_ = next;
-  }
+  return motion_.Gliding() || movedSinceDraw_ || (indicatorEnabled_ && indicator_.Visible());
 }
 
 bool ListView::Fling(int step) {
-  ScrollBy(step);
-  if (!bouncing_) return true;
-  // Out of range the inertia ends here and the list springs back on its own.
-  v_ = offset_ >= 1 ? offset_ : offset_ - minOffset_;
-  n_ = 1;
-  return false;
+  const int before = motion_.offset();
+  const bool inRange = motion_.Fling(step);
+  movedSinceDraw_ = movedSinceDraw_ || motion_.offset() != before;
+  return inRange;
 }
 
 bool ListView::Wheel(int x, int y, double notches) {
-  if (fingerDown_ || !scrolls_ || x < viewLeft_ || x >= viewRight_ || y < viewTop_ || y >= viewBottom_) return false;
+  if (motion_.fingerDown() || !motion_.scrolls() || x < viewLeft_ || x >= viewRight_ || y < viewTop_ ||
+      y >= viewBottom_)
+    return false;
   // A glide's steps add up to 1 / (1 - decay) times its first, so this first step carries the list
   // the notches' distance; towards the top is a drag downwards, a negative one.
-  double first = -notches * kWheelRows * rowHeight_ * (1 - kListGlideDecay);
-  const double gliding = n_ > 0 && !bouncing_ ? v_ * kListGlideMs / n_ : 0;
-  if (gliding * first > 0) first += gliding;
-  v_ = first;
-  n_ = kListGlideMs;
+  motion_.GlideBy(-notches * kWheelRows * rowHeight_ * (1 - kListGlideDecay));
   return true;
 }
 
-void ListView::Tick() {
-  if (fingerDown_ || v_ == 0 || n_ == 0) return;
-  const int step = static_cast<int>(std::trunc(v_ * kListGlideMs / n_));
-  if (step == 0) {
-    // A glide that runs out of speed outside the range still ends on the range's end.
-    if (bouncing_) {
-      offset_ = std::clamp(offset_, minOffset_, 0);
-      movedSinceDraw_ = true;
-      bouncing_ = false;
-    }
-    StopMotion();
-    return;
-  }
-  ScrollBy(step);
-  v_ *= kListGlideDecay;
-}
+void ListView::Tick() { movedSinceDraw_ = motion_.Tick(0) || movedSinceDraw_; }
 
 // ---- The finger ----
 
+// Rows with pictures end here: right of it is only the scroll indicator's strip, which a press does
+// not count for.
+int ListView::PictureEdge() const { return width_ - rightMargin_; }
+
 int ListView::RowAt(int y) const {
   if (y < viewTop_ || y >= viewBottom_) return -1;
-  const int inList = y - top_ - offset_;
+  const int inList = y - top_ - motion_.offset();
   if (inList < 0) return -1;
   const int index = inList / rowHeight_;
   return index < rowCount() ? index : -1;
@@ -286,21 +225,18 @@ int ListView::RowAt(int y) const {
 
 bool ListView::TouchDown(int x, int y, uint32_t now) {
   if (x >= viewLeft_ && x < width_ - kHeaderStripRightGap && y >= 0 && y < headerHeight_) {
-    bouncing_ = false;
-    if (offset_ < 0 && scrolls_) {
-      offset_ = std::max(offset_, -viewBottom_);
-      v_ = -viewBottom_;
-      n_ = 1;
+    motion_.Reset();
+    if (motion_.offset() < 0 && motion_.scrolls()) {
+      motion_.SetOffset(std::max(motion_.offset(), -viewBottom_));
+      motion_.Glide(-viewBottom_, 1);
     } else {
-      offset_ = 0;
-      StopMotion();
+      motion_.SetOffset(0);
     }
     movedSinceDraw_ = true;
     return true;
   }
   if (x < viewLeft_ || x >= viewRight_ || y < viewTop_ || y >= viewBottom_) return false;
-  StopMotion();
-  fingerDown_ = true;
+  motion_.Press();
   downX_ = x;
   downY_ = y;
   downTime_ = now;
@@ -310,17 +246,17 @@ bool ListView::TouchDown(int x, int y, uint32_t now) {
   if (index < 0) return true;
   if (KindOfRowKey(row(index).key) == RowKind::Button && index < specialRowCount()) {
     pressedButton_ = x < width_ / 2 ? 0 : 1;
-  } else if ((FlagsOf(index) & kRowGreyed) == 0) {
+  } else if ((FlagsOf(index) & kRowGreyed) == 0 && (style_ != ListStyle::Pictures || x < PictureEdge())) {
     pressedRow_ = index;
   }
   return true;
 }
 
 void ListView::TouchMove(int x, int y, int delta, int weight) {
-  if (!fingerDown_) return;
-  v_ += delta;
-  n_ += weight;
-  ScrollBy(delta);
+  if (!motion_.fingerDown()) return;
+  const int before = motion_.offset();
+  motion_.Drag(delta, weight);
+  movedSinceDraw_ = movedSinceDraw_ || motion_.offset() != before;
   const bool away = std::abs(x - downX_) > tapSlop_ || std::abs(y - downY_) > tapSlop_ || y < top_;
   if (away) {
     pressedRow_ = -1;
@@ -329,21 +265,8 @@ void ListView::TouchMove(int x, int y, int delta, int weight) {
 }
 
 bool ListView::TouchUp(int x, int y, uint32_t now, bool slow, std::u16string& key) {
-  if (!fingerDown_) return false;
-  fingerDown_ = false;
-  if (bouncing_) {
-    if (offset_ >= 1) {
-      v_ = offset_;
-      n_ = 1;
-    } else if (offset_ < minOffset_) {
-      v_ = offset_ - minOffset_;
-      n_ = 1;
-    } else {
-      bouncing_ = false;
-    }
-  } else if (slow) {
-    StopMotion();
-  }
+  if (!motion_.fingerDown()) return false;
+  motion_.Release(slow);
   const bool still = std::abs(x - downX_) <= tapSlop_ && std::abs(y - downY_) <= tapSlop_;
   const bool held = now - downTime_ > kListTapMinMs;
   const int pressed = pressedRow_;
@@ -353,7 +276,7 @@ bool ListView::TouchUp(int x, int y, uint32_t now, bool slow, std::u16string& ke
   if (!still || !held) return false;
   if (pressed >= 0) {
     key = row(pressed).key;
-    StopMotion();
+    motion_.Stop();
     return true;
   }
   if (button >= 0 && (x < width_ / 2 ? 0 : 1) == button) {
@@ -377,7 +300,7 @@ int ListView::TappedSpecial(std::u16string_view key, uint32_t tick, std::u16stri
 // ---- Rendering and drawing ----
 
 int ListView::FirstVisibleRow() const {
-  const int above = viewTop_ - top_ - offset_;
+  const int above = viewTop_ - top_ - motion_.offset();
   return above <= 0 ? 0 : std::min(above / rowHeight_, std::max(rowCount() - 1, 0));
 }
 
@@ -522,16 +445,11 @@ void ListView::DrawRow(Display& display, const Slot& slot, int index, int y) {
 
 void ListView::DrawIndicator(Display& display) {
   if (!indicatorEnabled_) return;
-  if (movedSinceDraw_) {
-    indicatorLevel_ += kIndicatorStep;
-    if (indicatorLevel_ > kIndicatorSnapAbove) indicatorLevel_ = kIndicatorFull;
-  } else if (indicatorLevel_ > 0) {
-    --indicatorLevel_;
-  }
-  if (indicatorLevel_ <= 0) return;
+  indicator_.Advance(movedSinceDraw_);
+  if (!indicator_.Visible()) return;
   const int64_t content = int64_t{rowCount()} * rowHeight_;
-  const int top = top_ - static_cast<int>(int64_t{offset_} * viewHeight_ / content);
-  FillColourRect(display, indicatorColour_, indicatorLeft_, top, indicatorRight_, top + thumbLength_, indicatorLevel_);
+  const int top = top_ - static_cast<int>(int64_t{motion_.offset()} * viewHeight_ / content);
+  indicator_.Draw(display, indicatorLeft_, indicatorRight_, top, thumbLength_, indicatorColour_);
 }
 
 void ListView::Draw(Display& display, TextDrawing& drawing) {
@@ -540,7 +458,7 @@ void ListView::Draw(Display& display, TextDrawing& drawing) {
     Cache(drawing, first);
     const int last = std::min(first + ringSize_, rowCount());
     for (int r = first; r < last; ++r) {
-      const int y = top_ + offset_ + r * rowHeight_;
+      const int y = top_ + motion_.offset() + r * rowHeight_;
       if (y + rowHeight_ <= viewTop_) continue;
       if (y >= viewBottom_) break;
       DrawRow(display, ring_[static_cast<size_t>(r % ringSize_)], r, y);

@@ -22,6 +22,7 @@
 // screen renders only the rows that came in. Drawing allocates nothing once the slots have grown.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +31,8 @@
 #include "pixels/Display.h"
 #include "pixels/Surface.h"
 #include "ui/ListRow.h"
+#include "ui/ScrollIndicator.h"
+#include "ui/ScrollMotion.h"
 #include "ui/Text.h"
 
 namespace mivo {
@@ -73,7 +76,6 @@ struct ListPictures {
 inline constexpr int kListGlideMs = 200;
 inline constexpr double kListGlideDecay = 0.9;
 inline constexpr uint32_t kListTapMinMs = 120;
-inline constexpr int kIndicatorFull = 20;
 // Rows a notch of a mouse wheel carries the list.
 inline constexpr int kWheelRows = 3;
 
@@ -115,7 +117,9 @@ class ListView {
   void Rebuild(bool withPictures);
 
   // ---- The finger ----
-  // True when the list took the touch (the header strip, the button row or the viewport).
+  // True when the list took the touch (the header strip, the button row or the viewport). A touch on
+  // a row marks it as pressed unless the row is greyed; in a list with pictures also only left of
+  // the rows' right edge (the scroll indicator's strip lies right of it).
   bool TouchDown(int x, int y, uint32_t now);
   // delta: the previous y minus this one (positive when the finger moves up); weight: milliseconds
   // since the previous move.
@@ -142,6 +146,9 @@ class ListView {
   // Rows still without their picture or texts ask again on the next draw.
   void RetryPictures() { retryPictures_ = true; }
 
+  // Scrolls to `offset` (kept within the list's range), as a list made again was scrolled before.
+  void ScrollTo(int offset) { motion_.SetOffset(std::max(offset, motion_.minimum())); }
+
   // ---- State ----
   // The playing row (-1 none), as SyncLists marks it.
   void SetCurrentRow(int row) { currentRow_ = row; }
@@ -155,10 +162,10 @@ class ListView {
   // The normal rows (special rows left out), in order.
   const std::vector<ListRow>& normalRows() const { return rows_; }
   bool empty() const { return rows_.empty(); }
-  int offset() const { return offset_; }
-  int minimumOffset() const { return minOffset_; }
+  int offset() const { return motion_.offset(); }
+  int minimumOffset() const { return motion_.minimum(); }
   int pressedRow() const { return pressedRow_; }
-  int indicatorLevel() const { return indicatorLevel_; }
+  int indicatorLevel() const { return indicator_.level(); }
   bool indicatorEnabled() const { return indicatorEnabled_; }
   int rowHeight() const { return rowHeight_; }
   int top() const { return top_; }
@@ -179,8 +186,6 @@ class ListView {
     Surface picture;
   };
 
-  void StopMotion();
-  void ScrollBy(int d);
   int FirstVisibleRow() const;
   void Cache(TextDrawing& drawing, int first);
   void RenderSlot(TextDrawing& drawing, Slot& slot, int row);
@@ -189,6 +194,7 @@ class ListView {
   void DrawRow(Display& display, const Slot& slot, int row, int y);
   void DrawIndicator(Display& display);
   int RowAt(int y) const;
+  int PictureEdge() const;
   int textWidthFor(const Slot& slot) const;
 
   // Geometry.
@@ -221,20 +227,13 @@ class ListView {
   int currentRow_ = -1;
 
   // Scrolling and the finger.
-  int offset_ = 0;
-  int minOffset_ = 0;
-  int overscroll_ = 0;
-  bool scrolls_ = false;
-  double v_ = 0;
-  int n_ = 0;
-  bool bouncing_ = false;
-  bool fingerDown_ = false;
+  ScrollMotion motion_{kListGlideMs, kListGlideDecay};
   int downX_ = 0, downY_ = 0;
   uint32_t downTime_ = 0;
   int pressedRow_ = -1;
   int pressedButton_ = -1;
   bool movedSinceDraw_ = false;
-  int indicatorLevel_ = 0;
+  ScrollIndicator indicator_;
   bool indicatorEnabled_ = false;
   int thumbLength_ = 0;
 

@@ -25,11 +25,13 @@ Screens::Screens(ScreenAndTouch& screen, PresentationState& presentation, Librar
                  platform::Device& device, const ListDrawRequest& listDrawRequest, ScreensHost& host,
                  LibraryHost& libraryHost)
     : rowPictures_(device.Files()),
+      transition_(*this, presentation.display, device.Time(), presentation.layout),
       context_{screen, presentation, library, playback, strings, settings, device, listDrawRequest, host,
-               libraryHost, &rowPictures_},
+               libraryHost, &rowPictures_, &transition_},
       library_(context_),
       nowPlaying_(context_, library_),
-      touch_(context_, library_, nowPlaying_) {}
+      touch_(context_, library_, nowPlaying_),
+      panels_(context_, library_) {}
 
 std::optional<ListId> Screens::ShownPictureList() const {
   const std::optional<ListId> id = library_.ShownListId();
@@ -71,38 +73,67 @@ void Screens::DrawListScreen(Display& display, TextDrawing& drawing) {
          0, 0, 0, 0, SRCCOPY, kOpaque);
   }
   FillColourRect(display, 0, 0, 0, display.logicalWidth(), layout.topBarHeight, kOpaque);
-  state.header.Tick(context_.device.Time().TickCount());
   state.header.DrawHeader(display);
+  state.header.Tick(context_.device.Time().TickCount());
 }
 
-void Screens::RedrawScreen() {
+void Screens::ComposeScreen() {
   PresentationState& p = context_.presentation;
   Display& display = p.display;
-  if (display.pixelCount() == 0 || !p.text) return;
-  ScreensState& state = context_.state();
   TextDrawing drawing{*p.text, display.pixelFormat()};
   const ScreenState screen = context_.screen.screen;
   statusBarMoving_ = AdvanceStatusBar(p.statusBarFade, p.statusBar);
   if (IsListScreen(screen)) {
     DrawListScreen(display, drawing);
-    DrawStatusBar(display, p.skin, p.layout, p.statusBar, p.statusBarFade.level);
-    state.bottomBar.Draw(display, p.skin.menuStrip, state.tabCaptions, library_.SelectedTab(), p.skin.blue.colour,
-                         kOpaque);
   } else if (screen == ScreenState::NowPlaying) {
-    nowPlaying_.Draw(0);
+    nowPlaying_.Draw(0);  // with its own status bar and tab bar
+  } else if (screen == ScreenState::About) {
+    display.Clear(kWhiteByte);
+    FillColourRect(display, 0, 0, 0, display.logicalWidth(), p.layout.topBarHeight, kOpaque);
   } else {
     context_.host.DrawScreen(screen);
-    DrawStatusBar(display, p.skin, p.layout, p.statusBar, p.statusBarFade.level);
   }
+  if (screen != ScreenState::NowPlaying) DrawFixedBars(display);
   if (context_.host.PanelShown()) context_.host.DrawPanel();
-  display.Present();
+}
+
+void Screens::DrawFixedBars(Display& display) {
+  PresentationState& p = context_.presentation;
+  ScreensState& state = context_.state();
+  const ScreenState screen = context_.screen.screen;
+  DrawStatusBar(display, p.skin, p.layout, p.statusBar, p.statusBarFade.level);
+  if (IsListScreen(screen) || screen == ScreenState::NowPlaying) {
+    state.bottomBar.Draw(display, p.skin.menuStrip, state.tabCaptions, library_.SelectedTab(), p.skin.blue.colour,
+                         kOpaque);
+  }
+}
+
+void Screens::FitToDisplay() {
+  if (library_.FollowDisplaySize()) panels_.FollowDisplaySize();
+}
+
+void Screens::RedrawScreen() {
+  PresentationState& p = context_.presentation;
+  if (p.display.pixelCount() == 0 || !p.text) return;
+  FitToDisplay();
+  ComposeScreen();
+  p.display.Present();
+  framesShown_ = true;
+  context_.state().bottomBar.Tick();
+}
+
+void Screens::AdvanceFlick() {
+  touch_.AdvanceFlick();
+  panels_.Tick();
 }
 
 bool Screens::Moving() {
   PresentationState& p = context_.presentation;
   const ScreensState& state = context_.state();
   const ScreenState screen = context_.screen.screen;
-  if (statusBarMoving_ || StatusBarCharging(p.statusBar) || state.inertia.Active()) return true;
+  if (statusBarMoving_ || StatusBarCharging(p.statusBar) || state.inertia.Active() || state.bottomBar.Moving() ||
+      panels_.Moving())
+    return true;
   if (screen == ScreenState::NowPlaying) return nowPlaying_.Animating();
   if (context_.host.ScreenAnimating(screen)) return true;
   if (!IsListScreen(screen)) return false;

@@ -12,6 +12,7 @@
 #include "ui/ListView.h"
 #include "ui/Presentation.h"
 #include "ui/ScreensHost.h"
+#include "ui/Transition.h"
 
 namespace mivo {
 
@@ -28,6 +29,8 @@ struct ScreensContext {
   LibraryHost& libraryHost;
   // Where the album lists read their rows' pictures and texts.
   RowPictures* rowPictures;
+  // How a move between screens slides.
+  Transition* transition;
 
   ScreensState& state() { return presentation.screens; }
   const ScreensState& state() const { return presentation.screens; }

@@ -73,6 +73,8 @@ class ScreensHost {
   virtual bool PanelShown() const = 0;
   virtual void PanelTouch(TouchPhase phase, int x, int y) = 0;
   virtual void DrawPanel() = 0;
+  // The menu's Quit: the program closes as the Talk key closes it (timer 1030).
+  virtual void QuitProgram() = 0;
 
   // ---- The screens other parts draw: the album flow (5), About (7) ----
   // The screen's own hit areas. A press that starts a drag of the screen answers true (the main

@@ -15,6 +15,8 @@
 #include "ui/HeaderBar.h"
 #include "ui/ListView.h"
 #include "ui/NowPlayingState.h"
+#include "ui/Menu.h"
+#include "ui/NoticePanel.h"
 #include "ui/TouchInput.h"
 
 namespace mivo {
@@ -32,6 +34,11 @@ enum class ListId : uint8_t {
   Folders,
 };
 inline constexpr size_t kListCount = 8;
+
+// The pop-up panel shown (the `panel` dump key).
+inline constexpr uint8_t kPanelNone = 0;
+inline constexpr uint8_t kPanelMenu = 1;
+inline constexpr uint8_t kPanelNotice = 2;
 
 // What the Playlists screen shows.
 enum class PlaylistsMode : uint8_t { Lists = 0, PlaylistSongs = 1, OnTheGo = 2 };
@@ -71,6 +78,9 @@ struct ScreensState {
   bool onTheGoEditing = false;
   bool onTheGoAdding = false;    // the library lists add the songs tapped to On-The-Go
   std::u16string chosenArtist;
+  // What the AlbumSongs list shows: an album's folder, or an artist's name.
+  std::u16string albumSongsSource;
+  bool albumSongsOfArtist = false;
   std::u16string openPlaylist;
   std::array<std::u16string, kListCount> titles;
   // The list the play queue was last built from: SyncLists scrolls it to the playing row.
@@ -79,8 +89,10 @@ struct ScreensState {
   std::optional<ListId> handedToWorker;
   uint32_t workerRowsSeen = 0;
   bool built = false;  // the bars and lists are laid out for the screen
-  // The pop-up panel shown: 0 none, 1 the menu, 2 a notice (the panels set it).
-  uint8_t panel = 0;
+  // The pop-up panel shown (kPanelNone, kPanelMenu, kPanelNotice), the menu and the notice.
+  uint8_t panel = kPanelNone;
+  Menu menu;
+  NoticePanel notice;
 
   NowPlayingState nowPlaying;
 

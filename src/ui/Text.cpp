@@ -78,6 +78,38 @@ bool RenderTextWithFont(TextDrawing& drawing, Surface& surface, const Font& font
   return true;
 }
 
+ColourRef ColourOfPixel(const PixelFormat& format, uint16_t pixel) {
+  const uint32_t red = format.Red(pixel) << 3;
+  const uint32_t green = format.greenMask == 0x07E0 ? format.Green(pixel) << 2 : format.Green(pixel) << 3;
+  const uint32_t blue = format.Blue(pixel) << 3;
+  return red | (green << 8) | (blue << 16);
+}
+
+namespace {
+// Luminance 0..255 of a COLORREF.
+int Luminance(ColourRef colour) {
+  return static_cast<int>((299 * (colour & 0xFF) + 587 * ((colour >> 8) & 0xFF) + 114 * ((colour >> 16) & 0xFF)) / 1000);
+}
+constexpr int kReadableDifference = 96;
+constexpr ColourRef kDarkText = 0x000A0A0A;
+constexpr ColourRef kLightText = 0x00FFFFFF;
+}  // namespace
+
+ColourRef ReadableOn(ColourRef wanted, ColourRef background) {
+  const int ground = Luminance(background);
+  if (std::abs(Luminance(wanted) - ground) >= kReadableDifference) return wanted;
+  return ground < 128 ? kLightText : kDarkText;
+}
+
+int WrappedTextBound(TextDrawing& drawing, const Font& font, std::u16string_view text, int width) {
+  const platform::TextExtent line = drawing.renderer.MeasureLine(font, text);
+  const int lineHeight = std::max(line.height, font.height) + 1;
+  const int64_t breaks = std::count(text.begin(), text.end(), u'\n');
+  // A word carried to the next line leaves at most a word's room empty: twice the lines is ample.
+  const int64_t lines = 2 * (int64_t{line.width} / std::max(width, 1) + 1) + breaks;
+  return static_cast<int>(std::min<int64_t>(lines * lineHeight, int64_t{1} << 14));
+}
+
 std::u16string FormatTime(int seconds) {
   if (seconds == 0) return {};
   // The magnitude of INT_MIN does not fit an int; its minutes do.

@@ -59,6 +59,18 @@ bool RenderTextWithFont(TextDrawing& drawing, Surface& surface, const Font& font
                         std::u16string_view text, uint32_t drawFlags, int width, int boxHeight, int extraWidth,
                         ColourRef background, bool shadow, int shadowOffset);
 
+// The colour of a display pixel as a COLORREF (each channel widened by zero bits), for rendering
+// text on a background of that pixel.
+ColourRef ColourOfPixel(const PixelFormat& format, uint16_t pixel);
+
+// `wanted` when it stands out on `background`; otherwise white or near-black, whichever stands out
+// more (a skin's dark button must not get dark text).
+ColourRef ReadableOn(ColourRef wanted, ColourRef background);
+
+// A box height that holds `text` laid out with DT_WORDBREAK in lines `width` wide: room for every
+// line the text can break into, measured on one line.
+int WrappedTextBound(TextDrawing& drawing, const Font& font, std::u16string_view text, int width);
+
 // "m:ss" for a positive number of seconds, "-m:ss" for a negative one, "" for 0.
 std::u16string FormatTime(int seconds);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MivoProcess.h"
+#include "ScreenPositions.h"
 
 namespace mivo {
 namespace {
@@ -50,10 +51,10 @@ class ScreensScenario : public ::testing::Test {
   MivoDevice device;
 };
 
-// Screen positions at 480 × 800: the tabs' centres on y 760; rows of 60 from y 108 (68 with pictures).
-constexpr const char* kAlbumsTab = "337 760";
-constexpr const char* kSongsTab = "143 760";
-constexpr const char* kMoreTab = "434 760";
+using test::kAlbumsTab;
+using test::kMoreTab;
+using test::kSetLibraryEntry;
+using test::kSongsTab;
 
 TEST_F(ScreensScenario, AnAlbumsSecondSongPlaysWithTheAlbumAsTheQueue) {
   for (const char* song : {"A/1.wav", "A/2.wav", "A/3.wav", "B/1.wav", "B/2.wav", "C/1.wav"}) Song(song);
@@ -104,8 +105,10 @@ TEST_F(ScreensScenario, AQuickTapAndAStrayingFingerSelectNothing) {
 
 TEST_F(ScreensScenario, ChoosingAFolderInTheBrowserMakesItTheLibrary) {
   for (const char* song : {"A/1.wav", "A/2.wav", "A/3.wav", "B/1.wav", "B/2.wav", "C/1.wav"}) Song(song);
-  // The browser opens at "\My Documents": its row "My Music" has subfolders; the arrow opens it.
-  const auto dumps = Run(std::string("wait 300\ntap ") + kMoreTab + "\nwait 200\ndump\n" +
+  // More, then the menu's Set Library: the browser opens at "\My Documents"; its row "My Music" has
+  // subfolders; the arrow opens it.
+  const auto dumps = Run(std::string("wait 300\ntap ") + kMoreTab + "\nwait 200\ntap " + kSetLibraryEntry +
+                         "\nwait 400\ndump\n" +
                          "tap 460 215\nwait 200\ndump\n"  // the arrow of the first row
                          "tap 100 275\nwait 200\ndump\nquit\n");  // "B", left of its arrow
   ASSERT_EQ(dumps.size(), 3u);

@@ -72,5 +72,24 @@ TEST(ScaleTest, FitAndKeptDimensions) {
   EXPECT_EQ(dst.height(), 9);
 }
 
+TEST(ShrinkInsideTest, OnlyShrinksAndKeepsTheShapeAndCoverage) {
+  struct Case {
+    int w, h, maxW, maxH, expectW, expectH;
+  };
+  for (const Case& c : {Case{400, 64, 480, 72, 400, 64}, Case{400, 64, 200, 36, 200, 32},
+                        Case{48, 48, 24, 40, 24, 24}, Case{10, 10, 10, 10, 10, 10}}) {
+    const Surface src = MakeSurface(c.w, c.h, std::vector<uint16_t>(size_t(c.w) * size_t(c.h), 7),
+                                    std::vector<uint8_t>(size_t(c.w) * size_t(c.h), 12));
+    Surface dst;
+    ASSERT_TRUE(ShrinkInside(kRgb565, dst, src, c.maxW, c.maxH));
+    EXPECT_EQ(dst.width(), c.expectW) << c.w << "x" << c.h << " into " << c.maxW << "x" << c.maxH;
+    EXPECT_EQ(dst.height(), c.expectH);
+    EXPECT_EQ(test::CoverageOf(dst).front(), 12);
+  }
+  Surface dst;
+  EXPECT_FALSE(ShrinkInside(kRgb565, dst, test::NumberedSurface(4, 4), 0, 4));
+  EXPECT_FALSE(ShrinkInside(kRgb565, dst, Surface{}, 4, 4));
+}
+
 }  // namespace
 }  // namespace mivo

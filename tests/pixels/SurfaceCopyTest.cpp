@@ -133,5 +133,21 @@ TEST(CaptureScreenTest, CopiesTheBackBufferAsItIsInMemory) {
   EXPECT_FALSE(CaptureScreen(Display{}, none));
 }
 
+TEST(CaptureLogicalScreenTest, TakesEachLogicalPixelWhateverTheRotation) {
+  for (int rotation : {kRotation0, kRotation90, kRotation180, kRotation270}) {
+    Display display = test::MakeDisplay(3, 2, kRgb565, rotation);
+    for (int y = 0; y < display.logicalHeight(); ++y)
+      for (int x = 0; x < display.logicalWidth(); ++x) display.LogicalPixel(x, y) = static_cast<uint16_t>(10 * y + x);
+    Surface shot;
+    ASSERT_TRUE(CaptureLogicalScreen(display, shot)) << rotation;
+    ASSERT_EQ(shot.width(), display.logicalWidth());
+    ASSERT_EQ(shot.height(), display.logicalHeight());
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) EXPECT_EQ(shot.Row(y)[x], 10 * y + x) << rotation << " at " << x << "," << y;
+  }
+  Surface none;
+  EXPECT_FALSE(CaptureLogicalScreen(Display{}, none));
+}
+
 }  // namespace
 }  // namespace mivo

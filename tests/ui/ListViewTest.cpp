@@ -140,6 +140,20 @@ TEST_F(ListViewTest, OnlyAHeldStillTouchSelectsARow) {
   }
 }
 
+TEST_F(ListViewTest, APictureRowIsPressedOnlyLeftOfItsPictureEdge) {
+  list.Setup(112, 480, 68, 12, 12, 108, 0x1111, 0x2222);
+  list.SetViewport(0, 112, 480, 720);
+  list.SetStyle(ListStyle::Pictures);
+  for (int i = 0; i < 5; ++i) list.AddRow(u"\\Music\\" + std::u16string(1, char16_t(u'A' + i)), u"Album");
+  list.Rebuild(false);
+  for (const auto& [x, tapped] : {std::pair{20, true}, std::pair{467, true}, std::pair{468, false}, std::pair{475, false}}) {
+    list.TouchDown(x, 200, now);
+    now += 200;
+    std::u16string key;
+    EXPECT_EQ(list.TouchUp(x, 200, now, true, key), tapped) << "at x " << x;
+  }
+}
+
 TEST_F(ListViewTest, SongShuffleOnASingleRowListPicksThatRow) {
   list.Setup(112, 480, 60, 12, 12, 108, 0, 0);
   list.SetViewport(0, 112, 480, 720);

@@ -90,5 +90,18 @@ TEST(TouchInputTest, TheButtonOfTheScreenShownDoesNotReact) {
   EXPECT_FALSE(bar.Press(240, 600, Tab::None, false)) << "above the bar";
 }
 
+TEST(TouchInputTest, APressedTabGlowsAndTheGlowFades) {
+  BottomBar bar;
+  bar.Layout(480, 800, 1);
+  EXPECT_FALSE(bar.Moving());
+  bar.Press(140, 760, Tab::Songs, false);
+  EXPECT_FALSE(bar.Moving()) << "the tab of the screen shown does not react";
+  bar.Press(240, 760, Tab::Songs, false);
+  bar.Release(240, 760);
+  int frames = 0;
+  for (; bar.Moving() && frames < 10; ++frames) bar.Tick();
+  EXPECT_EQ(frames, 5) << "30, 23, 16, 9 and 2";
+}
+
 }  // namespace
 }  // namespace mivo
