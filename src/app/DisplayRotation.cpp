@@ -5,6 +5,7 @@
 #include "common/TimerIds.h"
 #include "device/OrientationNotice.h"
 #include "platform/DebugLog.h"
+#include "platform/Message.h"
 
 namespace mivo {
 
@@ -46,6 +47,23 @@ void ApplyDisplayRotation(AppState& app, ShellHost& host) {
     host.MoveLayoutRotation(app.window.pendingDisplayRotation);
     displayRotation = kRotationUpright;
   }
+}
+
+bool TurnSystemDisplay(AppState& app, uint8_t code) {
+  ScreenOutput* output = OutputOf(app);
+  if (output == nullptr || !output->SetOrientation(code)) return false;
+  app.device.Windows().PostMessage(app.process.mainWindow, platform::WM_SETTINGCHANGE, kSettingDisplayRotation, 0);
+  return true;
+}
+
+void OnTurnDisplayRequest(AppState& app, uintptr_t wParam) {
+  ScreenOutput* output = OutputOf(app);
+  if (output == nullptr) return;
+  uint8_t code = static_cast<uint8_t>(wParam);
+  if (wParam == platform::kTurnDisplayToggle) {
+    code = output->QueryOrientation() == kRotationUpright ? kRotation90 : kRotationUpright;
+  }
+  if (code != output->QueryOrientation()) TurnSystemDisplay(app, code);
 }
 
 }  // namespace mivo

@@ -51,8 +51,6 @@ void Subsystems::ScreenFlick(ScreenState, int) {}
 void Subsystems::DrawScreen(ScreenState) { app_.presentation.display.Clear(0); }
 bool Subsystems::ScreenAnimating(ScreenState) const { return false; }
 
-void Subsystems::AlbumFlowOpening(bool) {}
-void Subsystems::MoveLayoutRotation(uint8_t) {}
 bool Subsystems::OutputUsesOpenGl() const { return false; }
 bool Subsystems::OutputKeepsDisplayUpright() const { return false; }
 void Subsystems::ShowWaitCursor(bool) {}

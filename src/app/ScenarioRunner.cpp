@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/AppState.h"
+#include "app/DisplayRotation.h"
 #include "app/StateDump.h"
 
 namespace mivo {
@@ -119,6 +120,9 @@ bool ScenarioRunner::Execute(const ScenarioCommand& command) {
       return Simulate(command, platform::kSimulateCallDrop, static_cast<uintptr_t>(command.first), 0);
     case ScenarioVerb::Battery:
       return SimulateBattery(command);
+    case ScenarioVerb::Rotate:
+      TurnSystemDisplay(app_, static_cast<uint8_t>(command.first));
+      return pump_.RunPending();
   }
   return true;
 }

@@ -66,6 +66,8 @@ std::string StateDumpLine(const AppState& app) {
   add("back", screens.nowPlaying.backShown ? 1 : 0);
   add("call", app.phone.callActive ? 1 : 0);
   add("minimized", app.device.Windows().IsWindowMinimized(app.process.mainWindow) ? 1 : 0);
+  add("gl", FlowDrawsWithOpenGl(app.presentation) ? 1 : 0);
+  add("flow", app.presentation.albumFlow.flow.current);
   const PlayQueueState& queue = playback.queue;
   const bool loaded = playback.currentSongPresent && queue.HasCurrent();
   std::u16string current = loaded ? queue.entries[static_cast<size_t>(queue.currentIndex)].path : u"";

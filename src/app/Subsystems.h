@@ -7,11 +7,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/ShellHost.h"
 #include "platform/Telephony.h"
 #include "playback/PlayQueue.h"
 #include "ui/Screens.h"
+#include "ui/AlbumFlow.h"
 
 namespace mivo {
 
@@ -167,6 +169,27 @@ class Subsystems : public ShellHost, public platform::LineEventSink {
   void RemoteWakeCheck() override;
   void HideStockPlayer() override;
   void BringPlayerToFront() override;
+  // --- AlbumFlowHost ---
+  void CacheAlbumArtNow(int album) override;
+  void DrawFlowOverlay() override;
+  void StopListTimer() override;
+  void StartListTimer() override;
+  std::vector<AlbumSongRow> AlbumFlowSongs(int album) override;
+  void PlayAlbumFlowSong(int album, size_t row) override;
+
+  // --- The album flow screen (state 5), for the redraw and the touch routing ---
+  // RedrawScreen in state 5: the flow, following the playing album.
+  void RedrawAlbumFlow();
+  // Timer 1029's step in state 5: the open album's song list glides; false once it rests.
+  bool AdvanceAlbumFlowFlick();
+  // Press (true when the press follows the finger: set the pressed flag), move and release, with
+  // layout coordinates; slow: the release is not a flick. A flick hands over its vertical distance
+  // and time base (ms).
+  bool AlbumFlowPress(int x, int y);
+  void AlbumFlowMove(int x, int y);
+  void AlbumFlowRelease(int x, int y, bool slow, double flickDistance, uint32_t flickTimeBase);
+  // The table index of the playing song's album; 0 when nothing plays or its folder is no album.
+  int PlayingAlbum();
 
   // --- PlayerEngineHost ---
   void RecordSystemVolume() override;
@@ -189,6 +212,11 @@ class Subsystems : public ShellHost, public platform::LineEventSink {
  private:
   // The song's texts for the Now Playing screen (null: none).
   void ShowSongTexts(const TagInfo* tags);
+  // What the album flow draws and moves with.
+  AlbumFlowContext FlowContext();
+  // Screen state 5 entered from Now Playing (the display turned sideways) and left back to it.
+  void EnterAlbumFlow();
+  void LeaveAlbumFlow();
 
   PlayQueue queue_;
   Screens screens_;

@@ -45,6 +45,11 @@ inline constexpr uint32_t WM_LBUTTONUP = 0x0202;
 inline constexpr uint32_t WM_FORWARDMSG = 0x037F;
 inline constexpr uint32_t WM_USER = 0x0400;
 inline constexpr uint32_t WM_APP = 0x8000;
+// The desktop window asks for the simulated display to be turned as a phone's is when it is turned:
+// wParam is the rotation code (0, 1, 2 or 4) or kTurnDisplayToggle (upright and a quarter turn in
+// turn).
+inline constexpr uint32_t kMessageTurnDisplay = WM_USER + 0x60;
+inline constexpr uintptr_t kTurnDisplayToggle = 0xFF;
 
 // Window style bits the program uses.
 inline constexpr uint32_t WS_DISABLED = 0x08000000;

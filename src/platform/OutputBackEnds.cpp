@@ -2,12 +2,12 @@
 
 #include "platform/FrameBufferOutput.h"
 #include "platform/MemoryOutput.h"
+#include "platform/MesaGles.h"
 #include "platform/SdlWindowOutput.h"
 
 namespace mivo::platform {
 
 namespace {
-
 
 constexpr const char* kWindowTitle = "Mivo";
 
@@ -32,6 +32,10 @@ std::unique_ptr<FrameOutput> SystemBackEnds::OpenDirectSurface(int width, int he
 
 std::unique_ptr<FrameOutput> SystemBackEnds::OpenWindowSurface(int width, int height, std::string& error) {
   return OpenSurface(headless_, {width, height, FramePixelLayout::kRgb555}, error);
+}
+
+std::unique_ptr<Gles> SystemBackEnds::OpenGles(int width, int height, std::string& error) {
+  return OpenMesaGles(width, height, error);
 }
 
 }  // namespace mivo::platform
