@@ -59,11 +59,23 @@ bool TurnSystemDisplay(AppState& app, uint8_t code) {
 void OnTurnDisplayRequest(AppState& app, uintptr_t wParam) {
   ScreenOutput* output = OutputOf(app);
   if (output == nullptr) return;
-  uint8_t code = static_cast<uint8_t>(wParam);
-  if (wParam == platform::kTurnDisplayToggle) {
-    code = output->QueryOrientation() == kRotationUpright ? kRotation90 : kRotationUpright;
+  const int now = output->QueryOrientation();
+  const bool sideways = now == kRotation90 || now == kRotation270;
+  int code = static_cast<int>(wParam);
+  switch (wParam) {
+    case platform::kTurnDisplayToggle:
+      code = now == kRotationUpright ? kRotation90 : kRotationUpright;
+      break;
+    case platform::kTurnDisplaySideways:
+      code = sideways ? now : kRotation90;
+      break;
+    case platform::kTurnDisplayUpright:
+      code = sideways ? kRotationUpright : now;
+      break;
+    default:
+      break;
   }
-  if (code != output->QueryOrientation()) TurnSystemDisplay(app, code);
+  if (code != now) TurnSystemDisplay(app, static_cast<uint8_t>(code));
 }
 
 }  // namespace mivo

@@ -23,7 +23,8 @@ void ApplyDisplayRotation(AppState& app, ShellHost& host);
 // another code or before the output exists.
 bool TurnSystemDisplay(AppState& app, uint8_t code);
 // The desktop window's request (kMessageTurnDisplay): wParam is the code to turn to, or
-// kTurnDisplayToggle for the other of upright and a quarter turn.
+// kTurnDisplayToggle, kTurnDisplaySideways or kTurnDisplayUpright (the window was resized wider or
+// taller than it is long).
 void OnTurnDisplayRequest(AppState& app, uintptr_t wParam);
 
 }  // namespace mivo
