@@ -177,17 +177,13 @@ class Subsystems : public ShellHost, public platform::LineEventSink {
   std::vector<AlbumSongRow> AlbumFlowSongs(int album) override;
   void PlayAlbumFlowSong(int album, size_t row) override;
 
-  // --- The album flow screen (state 5), for the redraw and the touch routing ---
-  // RedrawScreen in state 5: the flow, following the playing album.
-  void RedrawAlbumFlow();
-  // Timer 1029's step in state 5: the open album's song list glides; false once it rests.
-  bool AdvanceAlbumFlowFlick();
-  // Press (true when the press follows the finger: set the pressed flag), move and release, with
-  // layout coordinates; slow: the release is not a flick. A flick hands over its vertical distance
-  // and time base (ms).
+  // --- The album flow screen (state 5): its redraw and touches (layout coordinates), for the
+  // screens' routing ---
+  void DrawAlbumFlow();
   bool AlbumFlowPress(int x, int y);
   void AlbumFlowMove(int x, int y);
-  void AlbumFlowRelease(int x, int y, bool slow, double flickDistance, uint32_t flickTimeBase);
+  void AlbumFlowRelease(int x, int y, bool slow);
+  void AlbumFlowFlick(int step);
   // The table index of the playing song's album; 0 when nothing plays or its folder is no album.
   int PlayingAlbum();
 

@@ -73,17 +73,18 @@ void Subsystems::LeaveAlbumFlow() {
   RedrawScreen();
 }
 
+// Timer 1040: the first step fills the art of the centre and its neighbours, both steps show the
+// flow.
 void Subsystems::AlbumFlowOpening(bool lastStep) {
   if (app_.screen.screen != ScreenState::AlbumFlow) return;
-  PresentationState& presentation = app_.presentation;
-  if (!presentation.text) return;
-  TextDrawing drawing{*presentation.text, presentation.display.pixelFormat()};
-  const FlowText text{drawing, presentation.fonts};
-  AlbumFlowContext context = FlowContext();
-  AlbumFlowOpeningStep(presentation.albumFlow, context, text, lastStep);
+  if (!lastStep) {
+    AlbumFlowContext context = FlowContext();
+    AlbumFlowOpeningStep(app_.presentation.albumFlow, context);
+  }
+  RedrawScreen();
 }
 
-void Subsystems::RedrawAlbumFlow() {
+void Subsystems::DrawAlbumFlow() {
   PresentationState& presentation = app_.presentation;
   if (!presentation.text) return;
   TextDrawing drawing{*presentation.text, presentation.display.pixelFormat()};
@@ -92,16 +93,16 @@ void Subsystems::RedrawAlbumFlow() {
   DrawAlbumFlowScreen(presentation.albumFlow, context, text, PlayingAlbum());
 }
 
-bool Subsystems::AdvanceAlbumFlowFlick() { return AdvanceFlowFlick(app_.presentation.albumFlow, FlowContext()); }
-
 bool Subsystems::AlbumFlowPress(int x, int y) { return FlowPress(app_.presentation.albumFlow, FlowContext(), x, y); }
 
 void Subsystems::AlbumFlowMove(int x, int y) { FlowMove(app_.presentation.albumFlow, FlowContext(), x, y); }
 
-void Subsystems::AlbumFlowRelease(int x, int y, bool slow, double flickDistance, uint32_t flickTimeBase) {
+void Subsystems::AlbumFlowRelease(int x, int y, bool slow) {
   AlbumFlowContext context = FlowContext();
-  FlowRelease(app_.presentation.albumFlow, context, x, y, slow, flickDistance, flickTimeBase);
+  FlowRelease(app_.presentation.albumFlow, context, x, y, slow);
 }
+
+void Subsystems::AlbumFlowFlick(int step) { FlowFlick(app_.presentation.albumFlow, FlowContext(), step); }
 
 // ---- AlbumFlowHost ----
 
@@ -119,6 +120,13 @@ void Subsystems::CacheAlbumArtNow(int album) {
                           FlowDrawsWithOpenGl(presentation),
                           app_.settings.FastAlbumPic != 0};
   mivo::CacheAlbumArtNow(context, library.AlbumTable[static_cast<size_t>(album)], library.AlbumTable[0]);
+}
+
+// The status bar over the flow's own frames (moves, the hand-over), as the redraw puts it there.
+void Subsystems::DrawFlowOverlay() {
+  PresentationState& presentation = app_.presentation;
+  DrawStatusBar(presentation.display, presentation.skin, presentation.layout, presentation.statusBar,
+                presentation.statusBarFade.level);
 }
 
 void Subsystems::StopListTimer() { app_.device.Windows().KillTimer(app_.process.mainWindow, kTimerRedraw); }

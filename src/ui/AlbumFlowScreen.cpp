@@ -16,9 +16,6 @@ constexpr int kMoveWidthDivisor = 3;
 constexpr float kMoveShare = 0.25f;       // a release this far moves to the neighbour
 constexpr float kFlickMoveShare = 0.05f;  // a flicked release this far does too
 constexpr int kTapSlop = 4;               // << s: a finger that stays this close taps
-// The song list's flick: step = distance × 300 / time base, the distance × 0.85 each tick.
-constexpr double kFlickSpeed = 300;
-constexpr double kFlickDecay = 0.85;
 constexpr int kListBandAlpha = 20;
 constexpr ColourRef kListTextColour = 0x00FFFFFF;
 
@@ -35,8 +32,6 @@ void CloseList(OpenAlbumList& list) {
   list.rows.clear();
   list.texts.clear();
   list.scroll = 0;
-  list.flickDistance = 0;
-  list.flickTimeBase = 0;
 }
 
 int MaxScroll(const OpenAlbumList& list, const FlowBox& box, int rowHeight) {
@@ -139,14 +134,13 @@ void OpenAlbumFlowScreen(AlbumFlowScreenState& screen, AlbumFlowContext& context
 
 void CloseAlbumFlowScreen(AlbumFlowScreenState& screen) {
   CloseList(screen.list);
+  screen.listGlides = false;
   screen.pressed = FlowArea::kNone;
   screen.flow.drag = 0;
 }
 
-void AlbumFlowOpeningStep(AlbumFlowScreenState& screen, AlbumFlowContext& context, const FlowText& text,
-                          bool lastStep) {
-  if (!lastStep) CacheCentreArt(screen.flow, context);
-  DrawAlbumFlowScreen(screen, context, text, screen.flow.followedAlbum);
+void AlbumFlowOpeningStep(AlbumFlowScreenState& screen, AlbumFlowContext& context) {
+  CacheCentreArt(screen.flow, context);
 }
 
 bool FlowPress(AlbumFlowScreenState& screen, const AlbumFlowContext& context, int x, int y) {
@@ -155,8 +149,7 @@ bool FlowPress(AlbumFlowScreenState& screen, const AlbumFlowContext& context, in
   screen.pressY = y;
   screen.lastY = y;
   screen.moved = false;
-  screen.list.flickTimeBase = 0;
-  screen.list.flickDistance = 0;
+  screen.listGlides = false;
   return screen.pressed == FlowArea::kFlow || screen.pressed == FlowArea::kSongList;
 }
 
@@ -171,8 +164,7 @@ void FlowMove(AlbumFlowScreenState& screen, const AlbumFlowContext& context, int
   screen.lastY = y;
 }
 
-void FlowRelease(AlbumFlowScreenState& screen, AlbumFlowContext& context, int x, int y, bool slow,
-                 double flickDistance, uint32_t flickTimeBase) {
+void FlowRelease(AlbumFlowScreenState& screen, AlbumFlowContext& context, int x, int y, bool slow) {
   const FlowArea pressed = screen.pressed;
   screen.pressed = FlowArea::kNone;
   const FlowArea released = FlowHitTest(screen, context, x, y);
@@ -211,9 +203,8 @@ void FlowRelease(AlbumFlowScreenState& screen, AlbumFlowContext& context, int x,
         if (row >= 0 && static_cast<size_t>(row) < list.rows.size()) {
           context.host.PlayAlbumFlowSong(list.album, static_cast<size_t>(row));
         }
-      } else if (!slow && flickTimeBase != 0) {
-        list.flickDistance = flickDistance;
-        list.flickTimeBase = flickTimeBase;
+      } else {
+        screen.listGlides = !slow;
       }
       break;
     }
@@ -222,17 +213,9 @@ void FlowRelease(AlbumFlowScreenState& screen, AlbumFlowContext& context, int x,
   }
 }
 
-bool AdvanceFlowFlick(AlbumFlowScreenState& screen, const AlbumFlowContext& context) {
-  OpenAlbumList& list = screen.list;
-  if (list.flickTimeBase == 0 || screen.pressed != FlowArea::kNone) return false;
-  const auto step = static_cast<int>(list.flickDistance * kFlickSpeed / list.flickTimeBase);
-  if (step == 0) {
-    list.flickDistance = 0;
-    list.flickTimeBase = 0;
-    return false;
-  }
-  ScrollList(list, screen.flow, context, step);
-  list.flickDistance *= kFlickDecay;
+bool FlowFlick(AlbumFlowScreenState& screen, const AlbumFlowContext& context, int step) {
+  if (!screen.listGlides || screen.list.album == 0 || screen.pressed != FlowArea::kNone) return false;
+  ScrollList(screen.list, screen.flow, context, step);
   return true;
 }
 
@@ -243,8 +226,6 @@ void DrawAlbumFlowScreen(AlbumFlowScreenState& screen, AlbumFlowContext& context
   if (screen.list.album != 0 && screen.list.album != screen.flow.current) CloseList(screen.list);
   RenderFlowAtDrag(screen.flow, context);
   if (screen.list.album != 0) DrawSongList(screen, context, text);
-  context.host.DrawFlowOverlay();
-  context.display.Present();
 }
 
 }  // namespace mivo

@@ -6,8 +6,8 @@
 //
 // A drag of the row counts in thirds of the screen width: a third is a full move. A release turns
 // into a move to the neighbour when the finger went at least a quarter of that (a twelfth of the
-// width) or flicked at least a twentieth of it that way; a press and release that stay within a few
-// pixels are a tap.
+// width) or, flicked, a twentieth of it (a sixtieth of the width); a press and release that stay
+// within a few pixels are a tap.
 #pragma once
 
 #include <cstdint>
@@ -39,9 +39,6 @@ struct OpenAlbumList {
   std::vector<AlbumSongRow> rows;
   std::vector<Surface> texts;  // each row's text, rendered when first shown
   int scroll = 0;              // pixels the rows are scrolled up
-  // Flick inertia: the distance still to go and its time base (0: none).
-  double flickDistance = 0;
-  uint32_t flickTimeBase = 0;
 };
 
 struct AlbumFlowScreenState {
@@ -51,7 +48,8 @@ struct AlbumFlowScreenState {
   int pressX = 0;
   int pressY = 0;
   int lastY = 0;
-  bool moved = false;  // the finger went further than a tap allows
+  bool moved = false;     // the finger went further than a tap allows
+  bool listGlides = false; // the song list was flicked: the main window's inertia carries it
 };
 
 // What the screen draws its text with.
@@ -73,25 +71,22 @@ void OpenAlbumFlowScreen(AlbumFlowScreenState& screen, AlbumFlowContext& context
                          const Surface* nowPlayingPicture, int nowPlayingSize);
 // Leaving the screen: the open album closes and a drag is dropped.
 void CloseAlbumFlowScreen(AlbumFlowScreenState& screen);
-// Timer 1040's steps of the opening: the centre and its neighbours get their art, the screen is
-// drawn.
-void AlbumFlowOpeningStep(AlbumFlowScreenState& screen, AlbumFlowContext& context, const FlowText& text,
-                          bool lastStep);
+// Timer 1040's first step of the opening: the centre and its neighbours get their art (the caller
+// then redraws the screen).
+void AlbumFlowOpeningStep(AlbumFlowScreenState& screen, AlbumFlowContext& context);
 
 // Touch: press (true when it starts something that follows the finger: the row or the song list),
-// move, and release (slow: the finger was not flicked). A flick of the song list hands its distance
-// and time base (ms) over for the inertia.
+// move, and release (slow: the finger was not flicked; a flicked song list glides on).
 bool FlowPress(AlbumFlowScreenState& screen, const AlbumFlowContext& context, int x, int y);
 void FlowMove(AlbumFlowScreenState& screen, const AlbumFlowContext& context, int x, int y);
-void FlowRelease(AlbumFlowScreenState& screen, AlbumFlowContext& context, int x, int y, bool slow,
-                 double flickDistance = 0, uint32_t flickTimeBase = 0);
+void FlowRelease(AlbumFlowScreenState& screen, AlbumFlowContext& context, int x, int y, bool slow);
 
-// Timer 1029's step after the redraw: the song list's flick inertia (300 and 0.85). False once it has
-// come to rest.
-bool AdvanceFlowFlick(AlbumFlowScreenState& screen, const AlbumFlowContext& context);
+// One step of the main window's flick inertia (pixels, positive scrolls the rows up): a flicked song
+// list glides by it. False when nothing glides.
+bool FlowFlick(AlbumFlowScreenState& screen, const AlbumFlowContext& context, int step);
 
-// RedrawScreen for the flow: the row (following the playing album first), the open album's list, the
-// overlay; then presented.
+// The flow's part of RedrawScreen: the row (following the playing album first) and the open album's
+// list, into the back buffer; the caller draws the status bar over it and presents.
 void DrawAlbumFlowScreen(AlbumFlowScreenState& screen, AlbumFlowContext& context, const FlowText& text,
                          int playingAlbum);
 

@@ -120,7 +120,11 @@ TEST_F(AlbumFlowScreenTest, TheCentreCoverOpensItsSongList) {
   Tap(400, 397 + 61);
   EXPECT_EQ(host.events.back(), "play 5 1");
   Draw();
-  EXPECT_GT(presented, 0);
+  int lit = 0;  // the rows' white text below the cover
+  for (int y = list.top; y < list.bottom; ++y) {
+    for (int x = list.left; x < list.right; ++x) lit += (display.LogicalPixel(x, y) >> 11) >= 24 ? 1 : 0;
+  }
+  EXPECT_GT(lit, 0);
   Tap(300, 200);
   EXPECT_EQ(screen.list.album, 0);
   Tap(300, 200);
@@ -130,7 +134,8 @@ TEST_F(AlbumFlowScreenTest, TheCentreCoverOpensItsSongList) {
   EXPECT_EQ(screen.list.album, 0) << "the centre changed";
 }
 
-// The song list scrolls with the finger and glides after a flick (300 and 0.85) until it rests.
+// The song list scrolls with the finger and, flicked, glides with the main window's inertia steps
+// until it rests at its end; a row drag or a slow release does not make it glide.
 TEST_F(AlbumFlowScreenTest, TheSongListScrollsAndGlides) {
   host.songs.resize(8, host.songs[0]);
   Tap(300, 200);
@@ -138,29 +143,27 @@ TEST_F(AlbumFlowScreenTest, TheSongListScrollsAndGlides) {
   EXPECT_TRUE(FlowPress(screen, context, 400, 470));
   FlowMove(screen, context, 400, 440);
   EXPECT_EQ(screen.list.scroll, 30);
-  FlowRelease(screen, context, 400, 430, false, 40, 100);
+  FlowRelease(screen, context, 400, 430, true);
+  EXPECT_FALSE(FlowFlick(screen, context, 120)) << "a slow release rests";
   EXPECT_EQ(screen.list.scroll, 30);
-  EXPECT_TRUE(AdvanceFlowFlick(screen, context));
-  EXPECT_EQ(screen.list.scroll, 30 + 120);
-  int ticks = 1;
-  while (AdvanceFlowFlick(screen, context)) ++ticks;
-  EXPECT_LT(ticks, 40);
+  EXPECT_TRUE(FlowPress(screen, context, 400, 470));
+  FlowMove(screen, context, 400, 440);
+  FlowRelease(screen, context, 400, 430, false);
+  EXPECT_EQ(screen.list.scroll, 60);
+  EXPECT_TRUE(FlowFlick(screen, context, 120));
+  EXPECT_EQ(screen.list.scroll, 60 + 120);
+  EXPECT_TRUE(FlowFlick(screen, context, 1000));
   const int rows = 8 * 60, shown = 480 - 397;
   EXPECT_EQ(screen.list.scroll, rows - shown) << "it stops at the end";
-  EXPECT_FALSE(AdvanceFlowFlick(screen, context));
+  Drag(400, 380, false);
+  EXPECT_FALSE(FlowFlick(screen, context, 120)) << "a flicked row does not scroll the list";
 }
 
 TEST_F(AlbumFlowScreenTest, TheOpeningGetsTheArtOfTheCentreAndItsNeighbours) {
   library = test::FlowLibrary(9, 324, false);
   AlbumFlowContext context = Context();
-  TextDrawing drawing{renderer, display.pixelFormat()};
-  AlbumFlowOpeningStep(screen, context, FlowText{drawing, fonts}, false);
+  AlbumFlowOpeningStep(screen, context);
   EXPECT_EQ(host.cached, (std::vector<int>{5, 4, 6}));
-  EXPECT_EQ(presented, 1);
-  AlbumFlowOpeningStep(screen, context, FlowText{drawing, fonts}, true);
-  EXPECT_EQ(host.cached.size(), 3u);
-  EXPECT_EQ(presented, 2);
-  EXPECT_EQ(host.overlays, 2);
 }
 
 // Both renderers put the centre cover at the same place: the flat facing cover is the size the
