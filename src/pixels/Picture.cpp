@@ -21,7 +21,7 @@ bool ReadWholeFile(const platform::DeviceFileSystem& files, std::u16string_view 
   const int64_t size = file ? file.Size() : -1;
   if (size <= 0 || static_cast<uint64_t>(size) > kMaxPictureFileBytes) return false;
   bytes.size = static_cast<size_t>(size);
-  bytes.data.reset(new uint8_t[bytes.size]);
+  bytes.data = std::make_unique_for_overwrite<uint8_t[]>(bytes.size);
   return file.Read(bytes.data.get(), bytes.size) == bytes.size;
 }
 
@@ -54,9 +54,8 @@ void StoreWithCoverage(const PixelFormat& format, std::span<const uint8_t> rgba,
 void StoreOpaque(const PixelFormat& format, std::span<const uint8_t> rgba, Surface& surface) {
   uint16_t* pixel = surface.pixels().data();
   const uint8_t* in = rgba.data();
-  const uint32_t redShift = format.redShift, greenShift = format.greenShift;
   for (size_t i = 0, n = std::min(surface.pixelCount(), rgba.size() / 4); i < n; ++i, in += 4) {
-    pixel[i] = static_cast<uint16_t>(((in[0] >> 3) << redShift) | ((in[1] >> greenShift) << 5) | (in[2] >> 3));
+    pixel[i] = format.MakeColour(in[0], in[1], in[2]);
   }
 }
 
