@@ -137,7 +137,7 @@ TEST_F(ScenarioRun, RoutesInputToTheWindowAndMovesTheManualClock) {
   // One dump: the program ended at quit.
   EXPECT_EQ(printed,
             "screen=1 queue_count=0 queue_index=0 paused=1 position=0 duration=0 volume=80 shuffle=0 repeat=0 songs=0 "
-            "albums=0 sub=0 rows=0 offset=0 panel=0 overlay=0 back=0 call=0 minimized=0 current=\n");
+            "albums=0 sub=0 rows=0 offset=0 panel=0 overlay=0 back=0 call=0 minimized=0 gl=1 flow=0 current=\n");
 }
 
 TEST_F(ScenarioRun, RunHandsItsCommandToTheShell) {

@@ -110,12 +110,20 @@ class AlbumFlowScenario : public ::testing::Test {
     return DumpLines(run.out);
   }
 
-  // Sideways and back while the song plays; a shot of the flow at rest.
-  std::vector<std::string> TurnAndBack(const std::string& shot, bool withoutOpenGl) {
+  // Sideways and back while the song plays; a shot of the flow at rest, then a drag of the row to
+  // the left (touches in the turned display's coordinates, 800 × 480).
+  std::vector<std::string> TurnAndBack(const std::string& shot, bool withoutOpenGl, bool drag = true) {
     std::string script = "wait 300\ndump\nrotate 1\nwait 600\ndump\n";
     // Time for the album art worker to go through the table while the flow is shown.
+    // `wait` moves the device's clock only; the worker needs real time, which `stall` gives it.
     for (int i = 0; i < 40; ++i) script += "wait 100\n";
-    script += "shot " + Shot(shot) + "\ndump\nrotate 0\nwait 600\ndump\nquit\n";
+    script += "stall 4000\n";
+    script += "shot " + Shot(shot) + "\ndump\n";
+    if (drag) {
+      script += "press 500 240\nwait 40\nmove 420 240\nwait 40\nmove 300 240\nwait 40\n";
+      script += "release 300 240\nwait 400\ndump\n";
+    }
+    script += "rotate 0\nwait 600\ndump\nquit\n";
     return Run(script, withoutOpenGl);
   }
 
@@ -126,11 +134,13 @@ TEST_F(AlbumFlowScenario, TurningSidewaysShowsTheFlowAndUprightReturnsToNowPlayi
   const std::vector<std::string> gl = TurnAndBack("gl.png", false);
   const std::vector<std::string> flat = TurnAndBack("flat.png", true);
   for (const auto& dumps : {gl, flat}) {
-    ASSERT_EQ(dumps.size(), 4u);
+    ASSERT_EQ(dumps.size(), 5u);
     EXPECT_EQ(test::DumpValue(dumps[0], "screen"), "4") << dumps[0];
     EXPECT_EQ(test::DumpValue(dumps[1], "screen"), "5") << dumps[1];
     EXPECT_EQ(test::DumpValue(dumps[1], "flow"), std::to_string(kPlayingAlbum));
-    EXPECT_EQ(test::DumpValue(dumps[3], "screen"), "4") << dumps[3];
+    EXPECT_EQ(test::DumpValue(dumps[3], "screen"), "5") << dumps[3];
+    EXPECT_EQ(test::DumpValue(dumps[3], "flow"), std::to_string(kPlayingAlbum + 1)) << "dragged to the left";
+    EXPECT_EQ(test::DumpValue(dumps[4], "screen"), "4") << dumps[4];
     EXPECT_EQ(test::DumpValue(dumps[1], "paused"), "0");
   }
   EXPECT_EQ(test::DumpValue(gl[1], "gl"), "1") << "Mesa draws the flow";
@@ -157,7 +167,7 @@ TEST_F(AlbumFlowScenario, TurningSidewaysShowsTheFlowAndUprightReturnsToNowPlayi
 // Every album gets its "mivo1.tag" from the worker, and the centre and its neighbours are drawn
 // from their pictures, not with the default cover.
 TEST_F(AlbumFlowScenario, AlbumArtForTheFlowFillsInTheBackground) {
-  const std::vector<std::string> dumps = TurnAndBack("art.png", false);
+  const std::vector<std::string> dumps = TurnAndBack("art.png", false, false);
   ASSERT_EQ(dumps.size(), 4u);
   for (int album = 1; album <= kAlbums; ++album) {
     EXPECT_TRUE(std::filesystem::exists(Music() / AlbumName(album) / "mivo1.tag")) << album;
