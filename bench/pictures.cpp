@@ -168,6 +168,9 @@ int main(int argc, char** argv) {
     mivo::bench::PrintPeerRatio(
         "LoadPicture", [&] { LoadThumbnail(detailed, surface); }, "TurboJPEG bare decode at the same scale",
         [&] { BareDecode(detailed, rgba); });
+    mivo::bench::PrintFastestPeerRatio(
+        "LoadPicture", [&] { LoadThumbnail(detailed, surface); }, "TurboJPEG bare decode at the same scale",
+        [&] { BareDecode(detailed, rgba); }, 1.2);
     mivo::bench::PrintPeerRatio(
         "LoadPicture", [&] { LoadThumbnail(detailed, surface); }, "full-size decode then Scale",
         [&] { FullDecodeThenScale(detailed, rgba, full, thumbnail); });

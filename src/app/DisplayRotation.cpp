@@ -5,6 +5,7 @@
 #include "common/TimerIds.h"
 #include "device/OrientationNotice.h"
 #include "platform/DebugLog.h"
+#include "platform/Message.h"
 
 namespace mivo {
 
@@ -46,6 +47,35 @@ void ApplyDisplayRotation(AppState& app, ShellHost& host) {
     host.MoveLayoutRotation(app.window.pendingDisplayRotation);
     displayRotation = kRotationUpright;
   }
+}
+
+bool TurnSystemDisplay(AppState& app, uint8_t code) {
+  ScreenOutput* output = OutputOf(app);
+  if (output == nullptr || !output->SetOrientation(code)) return false;
+  app.device.Windows().PostMessage(app.process.mainWindow, platform::WM_SETTINGCHANGE, kSettingDisplayRotation, 0);
+  return true;
+}
+
+void OnTurnDisplayRequest(AppState& app, uintptr_t wParam) {
+  ScreenOutput* output = OutputOf(app);
+  if (output == nullptr) return;
+  const int now = output->QueryOrientation();
+  const bool sideways = now == kRotation90 || now == kRotation270;
+  int code = static_cast<int>(wParam);
+  switch (wParam) {
+    case platform::kTurnDisplayToggle:
+      code = now == kRotationUpright ? kRotation90 : kRotationUpright;
+      break;
+    case platform::kTurnDisplaySideways:
+      code = sideways ? now : kRotation90;
+      break;
+    case platform::kTurnDisplayUpright:
+      code = sideways ? kRotationUpright : now;
+      break;
+    default:
+      break;
+  }
+  if (code != now) TurnSystemDisplay(app, static_cast<uint8_t>(code));
 }
 
 }  // namespace mivo

@@ -20,7 +20,8 @@ Display FormatOnlyDisplay(const AppState& app) {
 
 void RunProgramAlbumArtWorker(AppState& app, WorkerEvents& events) {
   const Display display = FormatOnlyDisplay(app);
-  // The album flow draws without OpenGL ES textures until its renderer says otherwise.
+  // With OpenGL ES textures the centre cover's new art is uploaded by the flow's next redraw (timer
+  // 1029), which notices the album's art has come in: the worker need not post anything.
   const AlbumArtWorkerSetup setup{app.library,
                                   app.device.Files(),
                                   display,
@@ -28,7 +29,7 @@ void RunProgramAlbumArtWorker(AppState& app, WorkerEvents& events) {
                                   app.workers.QuitFlag,
                                   app.process.programFolder,
                                   app.presentation.layout.flowCover,
-                                  false,
+                                  FlowDrawsWithOpenGl(app.presentation),
                                   app.settings.FastAlbumPic != 0,
                                   {}};
   RunAlbumArtWorker(setup, events);

@@ -76,6 +76,9 @@ void DispatchWhileRunning(AppState& app, ShellHost& host, uint32_t message, uint
     case kNoticeOrientation:
       OnOrientationNotice(app.sensors, app.power, app.device.Windows(), app.process.mainWindow, wParam);
       return;
+    case platform::kMessageTurnDisplay:
+      OnTurnDisplayRequest(app, wParam);
+      return;
     default:
       OnStatusNotice(app.status, app.settings, host, message, wParam);
       return;
@@ -93,6 +96,7 @@ bool IsRunningOnlyMessage(uint32_t message) {
     case platform::WM_LBUTTONDOWN:
     case platform::WM_LBUTTONUP:
     case platform::WM_MOUSEWHEEL:
+    case platform::kMessageTurnDisplay:
       return true;
     default:
       return IsStatusNotice(message);

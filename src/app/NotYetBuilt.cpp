@@ -8,16 +8,28 @@
 namespace mivo {
 
 // ---- Screens: the album flow ----
-bool Subsystems::ScreenPress(ScreenState, int, int) { return false; }
-void Subsystems::ScreenDrag(ScreenState, int, int, int, int) {}
-void Subsystems::ScreenRelease(ScreenState, int, int, bool) {}
-void Subsystems::ScreenFlick(ScreenState, int) {}
-// What exists of these screens: black under the status bar.
-void Subsystems::DrawScreen(ScreenState) { app_.presentation.display.Clear(0); }
+// The album flow (SubsystemsFlow.cpp) takes its own; About is a panel.
+bool Subsystems::ScreenPress(ScreenState screen, int x, int y) {
+  return screen == ScreenState::AlbumFlow && AlbumFlowPress(x, y);
+}
+void Subsystems::ScreenDrag(ScreenState screen, int x, int y, int, int) {
+  if (screen == ScreenState::AlbumFlow) AlbumFlowMove(x, y);
+}
+void Subsystems::ScreenRelease(ScreenState screen, int x, int y, bool slow) {
+  if (screen == ScreenState::AlbumFlow) AlbumFlowRelease(x, y, slow);
+}
+void Subsystems::ScreenFlick(ScreenState screen, int step) {
+  if (screen == ScreenState::AlbumFlow) AlbumFlowFlick(step);
+}
+void Subsystems::DrawScreen(ScreenState screen) {
+  if (screen == ScreenState::AlbumFlow) {
+    DrawAlbumFlow();
+  } else {
+    app_.presentation.display.Clear(0);
+  }
+}
 bool Subsystems::ScreenAnimating(ScreenState) const { return false; }
 
-void Subsystems::AlbumFlowOpening(bool) {}
-void Subsystems::MoveLayoutRotation(uint8_t) {}
 bool Subsystems::OutputUsesOpenGl() const { return false; }
 bool Subsystems::OutputKeepsDisplayUpright() const { return false; }
 

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/AppState.h"
+#include "app/DisplayRotation.h"
 #include "app/StateDump.h"
 
 namespace mivo {
@@ -153,6 +154,9 @@ bool ScenarioRunner::Execute(const ScenarioCommand& command) {
       return Simulate(command, platform::kSimulateSoundType, static_cast<uintptr_t>(command.first), 0);
     case ScenarioVerb::SoundVolume:
       return Simulate(command, platform::kSimulateSystemVolume, static_cast<uintptr_t>(command.first), 0);
+    case ScenarioVerb::Rotate:
+      TurnSystemDisplay(app_, static_cast<uint8_t>(command.first));
+      return pump_.RunPending();
   }
   return true;
 }

@@ -20,6 +20,7 @@ constexpr VerbShape kVerbs[] = {
     {"release", ScenarioVerb::Release, 2}, {"tap", ScenarioVerb::Tap, 2},       {"post", ScenarioVerb::Post, 3},
     {"command", ScenarioVerb::Command, 1}, {"dump", ScenarioVerb::Dump, 0},     {"quit", ScenarioVerb::Quit, 0},
     {"stall", ScenarioVerb::Stall, 1},     {"battery", ScenarioVerb::Battery, 2},
+    {"rotate", ScenarioVerb::Rotate, 1},
 };
 
 std::vector<std::string> Words(std::string_view line) {
@@ -141,6 +142,9 @@ std::optional<std::string> ParseLine(const std::vector<std::string>& words, Scen
   if (command.verb == ScenarioVerb::Battery &&
       (command.first < 0 || command.first > UINT8_MAX || command.second < 0 || command.second > UINT8_MAX))
     return "battery needs a percentage and a line status, each 0 to 255";
+  if (command.verb == ScenarioVerb::Rotate && command.first != 0 && command.first != 1 && command.first != 2 &&
+      command.first != 4)
+    return "rotate needs a rotation code: 0, 1, 2 or 4";
   return std::nullopt;
 }
 

@@ -3,9 +3,11 @@
 //   post MSG WPARAM LPARAM | command ID | shot FILE.png | dump | stall MS | quit | run SHELL-COMMAND |
 //   call offer ID voice|data | call dial ID | call connect ID | call drop ID | battery PERCENT AC |
 //   power state FLAGS | sensor orientation CODE | sensor tilt A B | sensor light VALUE |
-//   sound type TYPE | sound volume PACKED
+//   sound type TYPE | sound volume PACKED | rotate CODE
 // `stall` keeps the main thread busy for MS milliseconds of real time, answering nothing: how a
 // program that hangs looks from outside (signals, other programs).
+// `rotate` turns the display as the system does (code 0, 1 = 90°, 2 = 180° or 4 = 270°) and sends
+// its setting-change notice.
 // Numbers are decimal or 0x hexadecimal. Blank lines and lines starting with '#' are skipped.
 #pragma once
 
@@ -17,7 +19,7 @@
 namespace mivo {
 
 enum class ScenarioVerb {
-  Wait, Press, Move, Release, Tap, KeyDown, KeyUp, Post, Command, Shot, Dump, Stall, Quit, Run,
+  Wait, Press, Move, Release, Tap, KeyDown, KeyUp, Post, Command, Shot, Dump, Stall, Quit, Run, Rotate,
   // The world of a simulated device: calls on its phone (first = the call's number, second = 1 for
   // a voice call) and its battery (first = percent, second = line status).
   CallOffer, CallDial, CallConnect, CallDrop, Battery,

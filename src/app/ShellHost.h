@@ -16,6 +16,7 @@
 #include "playback/QueueHost.h"
 #include "playback/RemoteControlHost.h"
 #include "ui/ScreensHost.h"
+#include "ui/AlbumFlowHost.h"
 
 namespace mivo {
 
@@ -24,7 +25,8 @@ class ShellHost : public LibraryHost,
                   public PlayerEngineHost,
                   public DeviceHost,
                   public ScreensHost,
-                  public RemoteControlHost {
+                  public RemoteControlHost,
+                  public AlbumFlowHost {
  public:
   ~ShellHost() override = default;
 

@@ -74,6 +74,8 @@ std::string StateDumpLine(const AppState& app) {
   add("tilts", device.SimulatedSensors() ? device.SimulatedSensors()->PendingTilts() : 0);
   add("sound_type", device.Volume().SoundType().value_or(0));
   add("system_volume", device.Volume().WaveVolume().value_or(0));
+  add("gl", FlowDrawsWithOpenGl(app.presentation) ? 1 : 0);
+  add("flow", app.presentation.albumFlow.flow.current);
   const PlayQueueState& queue = playback.queue;
   const bool loaded = playback.currentSongPresent && queue.HasCurrent();
   std::u16string current = loaded ? queue.entries[static_cast<size_t>(queue.currentIndex)].path : u"";

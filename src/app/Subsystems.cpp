@@ -96,7 +96,7 @@ void Subsystems::StopAlbumArtWork() { app_.workers.albumArtPass.AbortAndWait(); 
 void Subsystems::PrepareDefaultCover(Album& record0) {
   const PresentationState& presentation = app_.presentation;
   mivo::PrepareDefaultCover(record0, presentation.skin.defaultCover, presentation.display.pixelFormat(),
-                            presentation.layout.flowCover, false);
+                            presentation.layout.flowCover, FlowDrawsWithOpenGl(presentation));
 }
 
 // ---- QueueHost ----
@@ -110,7 +110,16 @@ void Subsystems::ShowNowPlaying() {
 
 bool Subsystems::SongsScreenShown() const { return app_.screen.screen == ScreenState::Songs; }
 
-void Subsystems::AssignAlbumFlow() { AssignAF(app_.library, *this); }
+void Subsystems::AssignAlbumFlow() {
+  AssignAF(app_.library, *this);
+  // The flow's row and its pictures stood on the old table.
+  PresentationState& presentation = app_.presentation;
+  ResetAlbumFlow(presentation.albumFlow.flow);
+  presentation.flowGl.ForgetTextures();
+  if (app_.screen.screen == ScreenState::AlbumFlow) {
+    mivo::EnterAlbumFlow(presentation.albumFlow.flow, FlowContext(), PlayingAlbum());
+  }
+}
 
 // The current song's cover, published as `CurrentAlbum`; a song whose cover is shown already is
 // not read again (every start of a song asks, and the queue asks once more after some).

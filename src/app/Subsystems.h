@@ -7,11 +7,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/ShellHost.h"
 #include "platform/Telephony.h"
 #include "playback/PlayQueue.h"
 #include "ui/Screens.h"
+#include "ui/AlbumFlow.h"
 
 namespace mivo {
 
@@ -174,6 +176,23 @@ class Subsystems : public ShellHost, public platform::LineEventSink {
   void SwitchSongShuffleOn() override;
   void HideStockPlayer() override;
   void BringPlayerToFront() override;
+  // --- AlbumFlowHost ---
+  void CacheAlbumArtNow(int album) override;
+  void DrawFlowOverlay() override;
+  void StopListTimer() override;
+  void StartListTimer() override;
+  std::vector<AlbumSongRow> AlbumFlowSongs(int album) override;
+  void PlayAlbumFlowSong(int album, size_t row) override;
+
+  // --- The album flow screen (state 5): its redraw and touches (layout coordinates), for the
+  // screens' routing ---
+  void DrawAlbumFlow();
+  bool AlbumFlowPress(int x, int y);
+  void AlbumFlowMove(int x, int y);
+  void AlbumFlowRelease(int x, int y, bool slow);
+  void AlbumFlowFlick(int step);
+  // The table index of the playing song's album; 0 when nothing plays or its folder is no album.
+  int PlayingAlbum();
 
   // --- PlayerEngineHost ---
   void RecordSystemVolume() override;
@@ -198,6 +217,11 @@ class Subsystems : public ShellHost, public platform::LineEventSink {
   void StartShakeThread();
   // The song's texts for the Now Playing screen (null: none).
   void ShowSongTexts(const TagInfo* tags);
+  // What the album flow draws and moves with.
+  AlbumFlowContext FlowContext();
+  // Screen state 5 entered from Now Playing (the display turned sideways) and left back to it.
+  void EnterAlbumFlow();
+  void LeaveAlbumFlow();
 
   PlayQueue queue_;
   Screens screens_;

@@ -100,8 +100,8 @@ inline void WalkRows(const AreaMap& map, const Rule& rule) {
 
 // A turned screen: logical columns are physical rows, so the source is read down its columns, a band
 // of rows and a few columns at a time, turned in blocks.
-constexpr size_t kBandRows = 256;
-constexpr size_t kBandColumns = 16;
+constexpr size_t kBandRows = 128;
+constexpr size_t kBandColumns = 32;
 
 // The rules that only copy or key can turn their columns straight onto the screen.
 struct CopyRule {

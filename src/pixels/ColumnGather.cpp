@@ -158,6 +158,65 @@ MIVO_GATHER_INLINE void GatherByteBlocks(const uint8_t* source, const ColumnBloc
   }
 }
 
+// A whole column of 16 rows as one run: a 32-byte vector (keyed, the key pixels left as they were).
+template <bool Keyed>
+MIVO_GATHER_INLINE void StoreWholeColumn(uint16_t* run, const Row<16>& values, uint16_t key) {
+  Row<16> stored = values;
+  if constexpr (Keyed) {
+    Row<16> old;
+    std::memcpy(&old, run, sizeof old);
+    const auto keep = reinterpret_cast<Row<16>>(values == key);
+    stored = (old & keep) | (values & ~keep);
+  }
+  std::memcpy(run, &stored, sizeof stored);
+}
+
+template <size_t... E>
+MIVO_GATHER_INLINE void JoinHalves(Row<16>& out, const Row<16>& a, const Row<16>& b, std::index_sequence<E...>) {
+  out = __builtin_shufflevector(a, b, static_cast<int>(E < 8 ? E : E + 8)...);
+}
+template <size_t... E>
+MIVO_GATHER_INLINE void JoinHighHalves(Row<16>& out, const Row<16>& a, const Row<16>& b, std::index_sequence<E...>) {
+  out = __builtin_shufflevector(a, b, static_cast<int>(E < 8 ? E + 8 : E + 16)...);
+}
+
+// With 16-pixel vectors, 16 rows at a time: two 8-row transposes give each column in two halves, which
+// join into whole 16-pixel columns, so every run gets one full store instead of two half ones.
+template <bool Keyed>
+MIVO_GATHER_INLINE size_t GatherWholeColumns(const uint16_t* source, const ColumnBlock& block, uint16_t* out,
+                                             size_t wholeColumns) {
+  constexpr size_t kTall = 2 * kRows;
+  const size_t rows = block.rows;
+  const size_t tallRows = rows - rows % kTall;
+  const ptrdiff_t rowStep = block.rowStep, outStep = block.outStep;
+  const bool bottomUp = block.bottomUp;
+  const ptrdiff_t loadStep = bottomUp ? -rowStep : rowStep;
+  for (size_t c = 0; c < wholeColumns; c += 16) {
+    uint16_t* runs = out + static_cast<ptrdiff_t>(c) * outStep;
+    for (size_t j = 0; j < tallRows; j += kTall) {
+      const uint16_t* first = source + static_cast<ptrdiff_t>(bottomUp ? j + kTall - 1 : j) * rowStep + c;
+      Row<16> upper[kRows], lower[kRows];
+#pragma GCC unroll 8
+      for (size_t k = 0; k < kRows; ++k) {
+        LoadRow<16>(upper[k], first + static_cast<ptrdiff_t>(k) * loadStep);
+        LoadRow<16>(lower[k], first + static_cast<ptrdiff_t>(k + kRows) * loadStep);
+      }
+      Transpose<16>(upper);
+      Transpose<16>(lower);
+      const auto at = static_cast<ptrdiff_t>(bottomUp ? rows - j - kTall : j);
+#pragma GCC unroll 8
+      for (size_t k = 0; k < kRows; ++k) {
+        Row<16> column;
+        JoinHalves(column, upper[k], lower[k], std::make_index_sequence<16>());
+        StoreWholeColumn<Keyed>(runs + static_cast<ptrdiff_t>(k) * outStep + at, column, block.key);
+        JoinHighHalves(column, upper[k], lower[k], std::make_index_sequence<16>());
+        StoreWholeColumn<Keyed>(runs + static_cast<ptrdiff_t>(k + kHalf) * outStep + at, column, block.key);
+      }
+    }
+  }
+  return tallRows;
+}
+
 template <size_t N, bool Keyed>
 MIVO_GATHER_INLINE void GatherBlocks(const uint16_t* source, const ColumnBlock& block, uint16_t* out) {
   const size_t columns = block.columns, rows = block.rows;
@@ -169,9 +228,11 @@ MIVO_GATHER_INLINE void GatherBlocks(const uint16_t* source, const ColumnBlock& 
   auto runIndex = [&](size_t j) { return bottomUp ? rows - 1 - j : j; };
   const size_t wholeColumns = columns - columns % N;
   const size_t wholeRows = rows - rows % kRows;
+  size_t done = 0;  // rows already gathered in whole columns
+  if constexpr (N == 16) done = GatherWholeColumns<Keyed>(source, block, out, wholeColumns);
   for (size_t c = 0; c < wholeColumns; c += N) {
     uint16_t* runs = out + static_cast<ptrdiff_t>(c) * outStep;
-    for (size_t j = 0; j < wholeRows; j += kRows) {
+    for (size_t j = done; j < wholeRows; j += kRows) {
       const uint16_t* first = source + static_cast<ptrdiff_t>(bottomUp ? j + kRows - 1 : j) * rowStep + c;
       Row<N> r[kRows];
 #pragma GCC unroll 8

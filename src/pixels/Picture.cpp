@@ -1,6 +1,7 @@
 #include "pixels/Picture.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "pixels/Scale.h"
@@ -9,12 +10,19 @@
 namespace mivo {
 namespace {
 
-bool ReadWholeFile(const platform::DeviceFileSystem& files, std::u16string_view path, std::vector<uint8_t>& bytes) {
+// The file's bytes, in a buffer that is not cleared first (the read fills all of it).
+struct FileBytes {
+  std::unique_ptr<uint8_t[]> data;
+  size_t size = 0;
+};
+
+bool ReadWholeFile(const platform::DeviceFileSystem& files, std::u16string_view path, FileBytes& bytes) {
   platform::BufferedFile file = files.OpenFile(path, "rb");
   const int64_t size = file ? file.Size() : -1;
   if (size <= 0 || static_cast<uint64_t>(size) > kMaxPictureFileBytes) return false;
-  bytes.resize(static_cast<size_t>(size));
-  return file.Read(bytes.data(), bytes.size()) == bytes.size();
+  bytes.size = static_cast<size_t>(size);
+  bytes.data = std::make_unique_for_overwrite<uint8_t[]>(bytes.size);
+  return file.Read(bytes.data.get(), bytes.size) == bytes.size;
 }
 
 // The size a picture of width × height is shown at; false when it has no area.
@@ -32,19 +40,22 @@ bool TargetSize(const Display& display, int fitMode, int boxW, int boxH, int& wi
   return width > 0 && height > 0;
 }
 
+// The decoder's buffer holds exactly the surface's pixels, 4 bytes each (Decode's contract).
 void StoreWithCoverage(const PixelFormat& format, std::span<const uint8_t> rgba, Surface& surface) {
   uint16_t* pixel = surface.pixels().data();
   uint8_t* coverage = surface.coverage().data();
-  for (size_t i = 0, n = surface.pixelCount(); i < n; ++i, rgba = rgba.subspan(4)) {
-    pixel[i] = format.MakeColour(rgba[0], rgba[1], rgba[2]);
-    coverage[i] = static_cast<uint8_t>((rgba[3] + 1) >> 3);
+  const uint8_t* in = rgba.data();
+  for (size_t i = 0, n = std::min(surface.pixelCount(), rgba.size() / 4); i < n; ++i, in += 4) {
+    pixel[i] = format.MakeColour(in[0], in[1], in[2]);
+    coverage[i] = static_cast<uint8_t>((in[3] + 1) >> 3);
   }
 }
 
 void StoreOpaque(const PixelFormat& format, std::span<const uint8_t> rgba, Surface& surface) {
   uint16_t* pixel = surface.pixels().data();
-  for (size_t i = 0, n = surface.pixelCount(); i < n; ++i, rgba = rgba.subspan(4)) {
-    pixel[i] = format.MakeColour(rgba[0], rgba[1], rgba[2]);
+  const uint8_t* in = rgba.data();
+  for (size_t i = 0, n = std::min(surface.pixelCount(), rgba.size() / 4); i < n; ++i, in += 4) {
+    pixel[i] = format.MakeColour(in[0], in[1], in[2]);
   }
 }
 
@@ -103,9 +114,10 @@ bool LoadPictureFromBytes(PictureContext& context, Surface& surface, std::span<c
 bool LoadPicture(PictureContext& context, Surface& surface, std::optional<std::u16string_view> path, int fitMode,
                  int boxW, int boxH) {
   if (!path) return CaptureScreen(context.display, surface);
-  std::vector<uint8_t> bytes;
+  FileBytes bytes;
   if (!ReadWholeFile(context.files, *path, bytes)) return false;
-  return LoadPictureFromBytes(context, surface, bytes, HasPngName(*path), fitMode, boxW, boxH);
+  return LoadPictureFromBytes(context, surface, {bytes.data.get(), bytes.size}, HasPngName(*path), fitMode, boxW,
+                              boxH);
 }
 
 }  // namespace mivo

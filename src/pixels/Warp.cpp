@@ -65,10 +65,18 @@ void WarpColumns(Surface& dst, const Surface& src, const Corners& c, int64_t row
   }
 }
 
-// Row edge + r is row edge − 1 − r darkened: the picture mirrored under its bottom edge.
-void AddReflection(PixelFormat format, Surface& dst, int edge, int rows) {
+// Row edge + r is row edge − 1 − r darkened: the picture mirrored under its bottom edge. The
+// background around a slanted edge stays the background, so that a keyed draw leaves it out under the
+// picture as well as beside it.
+void AddReflection(PixelFormat format, Surface& dst, int edge, int rows, uint16_t background) {
+  const auto width = static_cast<size_t>(dst.width());
   for (int r = 0; r < rows; ++r) {
-    runs::Scale(format, dst.Row(edge + r), dst.Row(edge - 1 - r), static_cast<size_t>(dst.width()), kReflectionLevel);
+    uint16_t* to = dst.Row(edge + r);
+    const uint16_t* from = dst.Row(edge - 1 - r);
+    runs::Scale(format, to, from, width, kReflectionLevel);
+    for (size_t x = 0; x < width; ++x) {
+      if (from[x] == background) to[x] = background;
+    }
   }
 }
 
@@ -97,7 +105,7 @@ bool Warp(PixelFormat format, Surface& dst, const Surface& src, int x1, int y1, 
   } else {
     WarpColumns(dst, src, corners, rows);
   }
-  AddReflection(format, dst, height, reflectionRows);
+  AddReflection(format, dst, height, reflectionRows, static_cast<uint16_t>(fillByte * 0x0101));
   dst.Reshape(width, height + reflectionRows, false);
   dst.pixels()[0] = static_cast<uint16_t>(fillByte * 0x0101);
   return true;

@@ -14,7 +14,8 @@ namespace mivo {
 // fillByte × 0x0101 (also stored in pixel 0, so a BLIT_KEY draw leaves the background out), without
 // coverage. Horizontal top and bottom edges sample the source row by row, vertical side edges column
 // by column; corners with neither pair fail and leave dst untouched. With reflection, half as many
-// rows again show the picture mirrored under its bottom edge, darkened to 20/32.
+// rows again show the picture mirrored under its bottom edge, darkened to 20/32 (the background stays
+// the background there too).
 // Source and destination may be the same surface.
 bool Warp(PixelFormat format, Surface& dst, const Surface& src, int x1, int y1, int x2, int y2, int x3, int y3, int x4,
           int y4, uint8_t fillByte, bool reflection);

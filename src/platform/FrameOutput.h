@@ -36,6 +36,10 @@ class FrameOutput {
   }
   // The title of the screen's window on a desktop (UTF-8); screens without one ignore it.
   virtual void SetTitle(const std::string& title) { (void)title; }
+  // The screen as its viewer holds it: the system's display orientation (0, 1 = 90°, 2 = 180°,
+  // 4 = 270°). A desktop window standing in for a phone shows its frames turned that way, so that a
+  // frame drawn for the turned phone is upright on the monitor; other screens ignore it.
+  virtual void ShowTurned(int rotationCode) { (void)rotationCode; }
   // The input that comes with the screen (a desktop window's mouse and keys), as an event source
   // that turns it into messages to `target`. Null when the screen brings none; `error` is set when it
   // should have but could not.

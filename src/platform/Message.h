@@ -46,6 +46,12 @@ inline constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
 inline constexpr uint32_t WM_FORWARDMSG = 0x037F;
 inline constexpr uint32_t WM_USER = 0x0400;
 inline constexpr uint32_t WM_APP = 0x8000;
+// The desktop window asks for the simulated display to be turned as a phone's is when it is turned:
+// wParam is a rotation code (0, 1, 2 or 4) or one of the three requests below.
+inline constexpr uint32_t kMessageTurnDisplay = WM_USER + 0x60;
+inline constexpr uintptr_t kTurnDisplayToggle = 0xFF;     // upright and a quarter turn in turn
+inline constexpr uintptr_t kTurnDisplaySideways = 0xFE;   // a quarter turn unless sideways already
+inline constexpr uintptr_t kTurnDisplayUpright = 0xFD;    // upright unless upright or upside down
 
 // Window style bits the program uses.
 inline constexpr uint32_t WS_DISABLED = 0x08000000;

@@ -2,6 +2,7 @@
 
 #include "platform/FrameBufferOutput.h"
 #include "platform/MemoryOutput.h"
+#include "platform/MesaGles.h"
 #include "platform/SdlWindowOutput.h"
 
 namespace mivo::platform {
@@ -41,6 +42,10 @@ std::unique_ptr<FrameOutput> SystemBackEnds::OpenDirectSurface(int width, int he
 
 std::unique_ptr<FrameOutput> SystemBackEnds::OpenWindowSurface(int width, int height, std::string& error) {
   return Open({width, height, FramePixelLayout::kRgb555}, error);
+}
+
+std::unique_ptr<Gles> SystemBackEnds::OpenGles(int width, int height, std::string& error) {
+  return OpenMesaGles(width, height, error);
 }
 
 }  // namespace mivo::platform

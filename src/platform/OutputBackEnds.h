@@ -11,6 +11,7 @@
 
 #include "platform/FrameOutput.h"
 #include "platform/KernelInput.h"
+#include "platform/Gles.h"
 
 namespace mivo::platform {
 
@@ -35,6 +36,9 @@ class OutputBackEnds {
   virtual std::unique_ptr<FrameOutput> OpenDirectSurface(int width, int height, std::string& error) = 0;
   // Mode 3: a width × height surface in RGB555, resized when the system turns the screen.
   virtual std::unique_ptr<FrameOutput> OpenWindowSurface(int width, int height, std::string& error) = 0;
+  // OpenGL ES 1.x drawing offscreen into a width × height frame (the album flow); null with `error`
+  // set when it cannot be had or is switched off.
+  virtual std::unique_ptr<Gles> OpenGles(int width, int height, std::string& error) = 0;
 };
 
 class SystemBackEnds final : public OutputBackEnds {
@@ -46,6 +50,8 @@ class SystemBackEnds final : public OutputBackEnds {
   std::unique_ptr<FrameOutput> OpenRawFrameBuffer(int width, int height, std::string& error) override;
   std::unique_ptr<FrameOutput> OpenDirectSurface(int width, int height, std::string& error) override;
   std::unique_ptr<FrameOutput> OpenWindowSurface(int width, int height, std::string& error) override;
+  // Mesa, with or without a display server (see MesaGles.h).
+  std::unique_ptr<Gles> OpenGles(int width, int height, std::string& error) override;
 
  private:
   std::unique_ptr<FrameOutput> Open(FrameGeometry geometry, std::string& error);

@@ -44,18 +44,30 @@ void Unpremultiply(std::vector<uint8_t>& pixels) {
   }
 }
 
-// dst (height × width pixels) becomes src (width × height pixels) turned about its diagonal.
+// dst (height × width pixels) becomes src (width × height pixels) turned about its diagonal: blocks
+// of 4 × 4 pixels are turned in registers, the ragged edges a pixel at a time.
 void Transpose(const uint8_t* src, int width, int height, uint8_t* dst) {
-  constexpr int kBlock = 16;
-  for (int y0 = 0; y0 < height; y0 += kBlock) {
-    for (int x0 = 0; x0 < width; x0 += kBlock) {
-      for (int y = y0; y < std::min(height, y0 + kBlock); ++y) {
-        for (int x = x0; x < std::min(width, x0 + kBlock); ++x) {
-          std::memcpy(dst + (static_cast<size_t>(x) * static_cast<size_t>(height) + static_cast<size_t>(y)) * 4,
-                      src + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4, 4);
-        }
-      }
+  using Quad = uint32_t __attribute__((vector_size(16)));
+  const auto w = static_cast<size_t>(width), h = static_cast<size_t>(height);
+  auto pixel = [](auto* base, size_t row, size_t column, size_t rowLength) {
+    return base + (row * rowLength + column) * 4;
+  };
+  const size_t wholeW = w / 4 * 4, wholeH = h / 4 * 4;
+  for (size_t y = 0; y < wholeH; y += 4) {
+    for (size_t x = 0; x < wholeW; x += 4) {
+      Quad r[4];
+      for (size_t k = 0; k < 4; ++k) std::memcpy(&r[k], pixel(src, y + k, x, w), sizeof r[k]);
+      const Quad t0 = __builtin_shufflevector(r[0], r[1], 0, 4, 1, 5);
+      const Quad t1 = __builtin_shufflevector(r[0], r[1], 2, 6, 3, 7);
+      const Quad t2 = __builtin_shufflevector(r[2], r[3], 0, 4, 1, 5);
+      const Quad t3 = __builtin_shufflevector(r[2], r[3], 2, 6, 3, 7);
+      const Quad c[4] = {__builtin_shufflevector(t0, t2, 0, 1, 4, 5), __builtin_shufflevector(t0, t2, 2, 3, 6, 7),
+                         __builtin_shufflevector(t1, t3, 0, 1, 4, 5), __builtin_shufflevector(t1, t3, 2, 3, 6, 7)};
+      for (size_t k = 0; k < 4; ++k) std::memcpy(pixel(dst, x + k, y, h), &c[k], sizeof c[k]);
     }
+  }
+  for (size_t y = 0; y < h; ++y) {
+    for (size_t x = y < wholeH ? wholeW : 0; x < w; ++x) std::memcpy(pixel(dst, x, y, h), pixel(src, y, x, w), 4);
   }
 }
 
@@ -101,25 +113,73 @@ void PictureResampler::AxisWeights::Build(int source, int target) {
   }
 }
 
-void PictureResampler::ResampleColumns(const uint8_t* src, int width, const AxisWeights& axis, uint8_t* dst) {
-  const size_t rowBytes = static_cast<size_t>(width) * 4;
-  rowSums_.resize(rowBytes);
-  uint16_t* sums = rowSums_.data();
-  const int taps = axis.taps;
-  for (int y = 0; y < axis.targetSize; ++y) {
-    const uint16_t* weight = &axis.weights[static_cast<size_t>(y) * static_cast<size_t>(taps)];
-    const uint8_t* row = src + static_cast<size_t>(axis.first[static_cast<size_t>(y)]) * rowBytes;
-    const uint16_t w0 = weight[0];
-    for (size_t i = 0; i < rowBytes; ++i) sums[i] = static_cast<uint16_t>(w0 * row[i] + kRounding);
-    for (int k = 1; k < taps; ++k) {
-      row += rowBytes;
-      const uint16_t w = weight[k];
-      if (w == 0) continue;
-      for (size_t i = 0; i < rowBytes; ++i) sums[i] = static_cast<uint16_t>(sums[i] + w * row[i]);
+namespace {
+
+// Sixteen bytes at a time in 16-bit lanes, every tap of a run before the next run, so the sums stay in
+// registers; the lanes are the compiler's vector extension, built once for AVX2 (one register) and
+// once for the baseline (two).
+using Bytes = uint8_t __attribute__((vector_size(16)));
+using Lanes = uint16_t __attribute__((vector_size(32)));
+
+struct ColumnPass {
+  const uint8_t* src;
+  size_t rowBytes;
+  int taps;
+  int targetRows;
+  const int* first;
+  const uint16_t* weights;
+  uint8_t* dst;
+};
+
+[[gnu::always_inline]] inline void RunColumnPass(const ColumnPass& pass) {
+  constexpr size_t kRun = sizeof(Bytes);
+  const size_t rowBytes = pass.rowBytes;
+  const size_t runs = rowBytes / kRun * kRun;
+  const int taps = pass.taps;
+  for (int y = 0; y < pass.targetRows; ++y) {
+    const uint16_t* weight = pass.weights + static_cast<size_t>(y) * static_cast<size_t>(taps);
+    const uint8_t* first = pass.src + static_cast<size_t>(pass.first[y]) * rowBytes;
+    uint8_t* out = pass.dst + static_cast<size_t>(y) * rowBytes;
+    for (size_t i = 0; i < runs; i += kRun) {
+      Lanes sums = Lanes{} + static_cast<uint16_t>(kRounding);
+      const uint8_t* row = first + i;
+      for (int k = 0; k < taps; ++k, row += rowBytes) {
+        Bytes bytes;
+        std::memcpy(&bytes, row, sizeof bytes);
+        sums += __builtin_convertvector(bytes, Lanes) * weight[k];
+      }
+      const Bytes result = __builtin_convertvector(sums >> kWeightBits, Bytes);
+      std::memcpy(out + i, &result, sizeof result);
     }
-    uint8_t* out = dst + static_cast<size_t>(y) * rowBytes;
-    for (size_t i = 0; i < rowBytes; ++i) out[i] = static_cast<uint8_t>(sums[i] >> kWeightBits);
+    for (size_t i = runs; i < rowBytes; ++i) {
+      uint16_t sum = kRounding;
+      const uint8_t* row = first + i;
+      for (int k = 0; k < taps; ++k, row += rowBytes) sum = static_cast<uint16_t>(sum + weight[k] * *row);
+      out[i] = static_cast<uint8_t>(sum >> kWeightBits);
+    }
   }
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx2"))) void RunColumnPassWide(const ColumnPass& pass) { RunColumnPass(pass); }
+void RunColumnPassBaseline(const ColumnPass& pass) { RunColumnPass(pass); }
+void ColumnPassOf(const ColumnPass& pass) {
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide) {
+    RunColumnPassWide(pass);
+  } else {
+    RunColumnPassBaseline(pass);
+  }
+}
+#else
+void ColumnPassOf(const ColumnPass& pass) { RunColumnPass(pass); }
+#endif
+
+}  // namespace
+
+void PictureResampler::ResampleColumns(const uint8_t* src, int width, const AxisWeights& axis, uint8_t* dst) {
+  ColumnPassOf({src, static_cast<size_t>(width) * 4, axis.taps, axis.targetSize, axis.first.data(),
+                axis.weights.data(), dst});
 }
 
 void PictureResampler::Resample(std::span<const uint8_t> src, int sourceW, int sourceH, std::vector<uint8_t>& dst,

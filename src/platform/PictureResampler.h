@@ -39,7 +39,6 @@ class PictureResampler {
   std::vector<uint8_t> between_;
   std::vector<uint8_t> turned_;
   std::vector<uint8_t> turnedResult_;
-  std::vector<uint16_t> rowSums_;
 };
 
 }  // namespace mivo::platform

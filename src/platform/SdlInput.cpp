@@ -14,6 +14,9 @@ InputEvent FromWindowEvent(const SDL_WindowEvent& window) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: return {InputEvent::Kind::kFocusGained};
     case SDL_WINDOWEVENT_FOCUS_LOST: return {InputEvent::Kind::kFocusLost};
     case SDL_WINDOWEVENT_EXPOSED: return {InputEvent::Kind::kExposed};
+    // The user made the window wider than tall (or taller than wide): the phone was turned.
+    case SDL_WINDOWEVENT_RESIZED:
+      return Post(kMessageTurnDisplay, window.data1 > window.data2 ? kTurnDisplaySideways : kTurnDisplayUpright, 0);
     default: return {};
   }
 }
@@ -64,6 +67,10 @@ InputEvent TranslateSdlEvent(const SDL_Event& event, PointerPosition& pointer) {
       return Post(WM_MOUSEMOVE, MK_LBUTTON, MakePointParam(event.motion.x, event.motion.y));
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      // F9 turns the phone between upright and sideways.
+      if (event.key.keysym.sym == kTurnKey) {
+        return event.type == SDL_KEYDOWN ? Post(kMessageTurnDisplay, kTurnDisplayToggle, 0) : InputEvent{};
+      }
       auto key = VirtualKeyFor(event.key.keysym.sym);
       if (!key) return {};
       return Post(event.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP, *key, 0);

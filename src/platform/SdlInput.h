@@ -16,6 +16,9 @@ namespace mivo::platform {
 // The button flag a touch message carries while the finger is down.
 inline constexpr uintptr_t MK_LBUTTON = 0x0001;
 
+// The desktop key that turns the phone between upright and sideways.
+inline constexpr SDL_Keycode kTurnKey = SDLK_F9;
+
 // The phone key for a desktop key; nullopt for keys the phone does not have.
 std::optional<uint32_t> VirtualKeyFor(SDL_Keycode key);
 
@@ -35,7 +38,8 @@ struct PointerPosition {
 
 // A touch screen reports no movement without a finger on it, so mouse motion with the left button up
 // means nothing (it only moves `pointer`). A wheel turn becomes WM_MOUSEWHEEL at the pointer, a notch
-// towards the user scrolling down the list.
+// towards the user scrolling down the list. Resizing the window wider than tall, or taller than wide,
+// and the turn key ask for the display to be turned (kMessageTurnDisplay).
 InputEvent TranslateSdlEvent(const SDL_Event& event, PointerPosition& pointer);
 
 }  // namespace mivo::platform

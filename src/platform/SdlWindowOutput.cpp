@@ -21,6 +21,19 @@ uint32_t SdlFormat(FramePixelLayout layout) {
 
 int ScaledSide(int side, double scale) { return std::max(1, static_cast<int>(std::lround(side * scale))); }
 
+bool Sideways(int degrees) { return degrees == 90 || degrees == 270; }
+
+// The quarter turns of the system's rotation codes, clockwise: code 1 puts the logical origin at the
+// physical bottom-left, which a clockwise quarter turn brings to the top-left.
+int DegreesFor(int rotationCode) {
+  switch (rotationCode) {
+    case 1: return 90;
+    case 2: return 180;
+    case 4: return 270;
+    default: return 0;
+  }
+}
+
 bool Named(const char* variable) {
   const char* value = std::getenv(variable);
   return value != nullptr && value[0] != '\0';
@@ -96,8 +109,10 @@ bool SdlWindowOutput::MakeTexture(FrameGeometry geometry, std::string& error) {
     return false;
   }
   // The logical size makes SDL scale the frame to the window and turn mouse positions back into
-  // screen pixels.
-  if (SDL_RenderSetLogicalSize(renderer_.get(), geometry.width, geometry.height) != 0) {
+  // screen pixels (of the turned screen while the window is turned).
+  const bool sideways = Sideways(turnDegrees_);
+  if (SDL_RenderSetLogicalSize(renderer_.get(), sideways ? geometry.height : geometry.width,
+                               sideways ? geometry.width : geometry.height) != 0) {
     error = std::string("SDL logical size: ") + SDL_GetError();
     return false;
   }
@@ -121,11 +136,29 @@ std::unique_ptr<EventSource> SdlWindowOutput::OpenInput(WindowSystem& windows, W
 }
 
 void SdlWindowOutput::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_.get(), title.c_str()); }
+int SdlWindowOutput::ShownWidth() const { return Sideways(turnDegrees_) ? geometry_.height : geometry_.width; }
+int SdlWindowOutput::ShownHeight() const { return Sideways(turnDegrees_) ? geometry_.width : geometry_.height; }
 
 void SdlWindowOutput::Refresh() {
   SDL_RenderClear(renderer_.get());
-  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+  if (turnDegrees_ == 0) {
+    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+  } else {
+    // The frame turned about its centre, which is the turned window's centre.
+    const SDL_Rect frame{(ShownWidth() - geometry_.width) / 2, (ShownHeight() - geometry_.height) / 2,
+                         geometry_.width, geometry_.height};
+    SDL_RenderCopyEx(renderer_.get(), texture_.get(), nullptr, &frame, turnDegrees_, nullptr, SDL_FLIP_NONE);
+  }
   SDL_RenderPresent(renderer_.get());
+}
+
+void SdlWindowOutput::ShowTurned(int rotationCode) {
+  const int degrees = DegreesFor(rotationCode);
+  if (degrees == turnDegrees_) return;
+  turnDegrees_ = degrees;
+  SDL_RenderSetLogicalSize(renderer_.get(), ShownWidth(), ShownHeight());
+  SDL_SetWindowSize(window_.get(), ScaledSide(ShownWidth(), scale_), ScaledSide(ShownHeight(), scale_));
+  Refresh();
 }
 
 bool SdlWindowOutput::Resize(int width, int height) {
@@ -133,7 +166,7 @@ bool SdlWindowOutput::Resize(int width, int height) {
   if (width == geometry_.width && height == geometry_.height) return true;
   std::string error;
   if (!MakeTexture({width, height, geometry_.layout}, error)) return false;
-  SDL_SetWindowSize(window_.get(), ScaledSide(width, scale_), ScaledSide(height, scale_));
+  SDL_SetWindowSize(window_.get(), ScaledSide(ShownWidth(), scale_), ScaledSide(ShownHeight(), scale_));
   return true;
 }
 

@@ -48,6 +48,10 @@ class SdlWindowOutput final : public FrameOutput {
   // A new texture of the new size; the window keeps its scale.
   bool Resize(int width, int height) override;
   void SetTitle(const std::string& title) override;
+  // The window turns as the phone it stands for: sideways it is wider than tall and shows the frame
+  // turned a quarter, so that a frame drawn for the turned display is upright, and mouse positions
+  // arrive in the turned screen's pixels.
+  void ShowTurned(int rotationCode) override;
   // Shows the last frame again (after the window was uncovered).
   void Refresh();
   // The window's mouse, keys and close button; an uncovered window shows its last frame again.
@@ -66,8 +70,13 @@ class SdlWindowOutput final : public FrameOutput {
   std::unique_ptr<SDL_Window, Deleter> window_;
   std::unique_ptr<SDL_Renderer, Deleter> renderer_;
   std::unique_ptr<SDL_Texture, Deleter> texture_;
+  // The window's size as it is shown: the screen's, or its sides swapped while turned a quarter.
+  int ShownWidth() const;
+  int ShownHeight() const;
+
   FrameGeometry geometry_;
   double scale_ = 1.0;
+  int turnDegrees_ = 0;  // clockwise, as SDL turns a copy
 };
 
 }  // namespace mivo::platform

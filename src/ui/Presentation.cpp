@@ -1,5 +1,6 @@
 #include "ui/Presentation.h"
 
+#include "platform/DebugLog.h"
 #include "platform/Text.h"
 
 namespace mivo {
@@ -20,9 +21,30 @@ ScreenOutput& ScreenOutputOf(PresentationState& presentation, platform::Device& 
   return *presentation.screenOutput;
 }
 
+bool FlowDrawsWithOpenGl(const PresentationState& presentation) { return presentation.flowGl.available(); }
+
+namespace {
+
+bool SetUpOpenGl(PresentationState& presentation, platform::Device& device, int width, int height) {
+  std::string why;
+  std::unique_ptr<platform::Gles> gl = device.Outputs().OpenGles(width, height, why);
+  const bool ready = presentation.flowGl.InitGL(std::move(gl), width, height, presentation.display.pixelFormat());
+  if (!ready) {
+    if (why.empty()) why = "the context gave no texture names";
+    LogLine(u"OpenGL ES: %s", platform::text::FromUtf8(why));
+  }
+  WriteOpenGlReport(device.Files(), device.Time().Now(), width, height, ready);
+  return ready;
+}
+
+}  // namespace
+
 bool SetUpScreen(PresentationState& presentation, platform::Device& device, platform::WindowHandle mainWindow,
                  int displayModeSetting, std::u16string& error) {
   ScreenOutput& screen = ScreenOutputOf(presentation, device);
+  screen.SetOpenGlHooks(
+      [&presentation, &device](int width, int height) { return SetUpOpenGl(presentation, device, width, height); },
+      [&presentation] { presentation.flowGl.TearDown(); });
   int mode = displayModeSetting + 1;
   if (screen.SetUpDisplay(mode) != 1) {
     error = platform::text::FromUtf8(screen.failureText());

@@ -13,6 +13,8 @@
 #include "platform/EventSource.h"
 #include "platform/TextRenderer.h"
 #include "pixels/Display.h"
+#include "ui/AlbumFlowGl.h"
+#include "ui/AlbumFlowScreen.h"
 #include "ui/Layout.h"
 #include "ui/NowPlayingPicture.h"
 #include "platform/OutputBackEnds.h"
@@ -47,6 +49,9 @@ struct PresentationState {
   std::optional<std::filesystem::path> installedSkin;
 
   Display display;
+  // The album flow's OpenGL ES renderer: its context lives from the output's set-up to its tear-down
+  // (declared before the output, whose tear-down reaches it).
+  AlbumFlowGl flowGl;
   std::unique_ptr<ScreenOutput> screenOutput;
   std::unique_ptr<InstalledEventSource> windowInput;
   WindowTitle windowTitle;
@@ -63,13 +68,19 @@ struct PresentationState {
   StatusBarFade statusBarFade{kStatusBarFullLevel, true};
   // The library screens, the bars and the finger.
   ScreensState screens;
+  AlbumFlowScreenState albumFlow;
 };
+
+// The album flow draws with OpenGL ES textures.
+bool FlowDrawsWithOpenGl(const PresentationState& presentation);
 
 // The screen output, made on first use (the display is turned upright before it is set up).
 ScreenOutput& ScreenOutputOf(PresentationState& presentation, platform::Device& device);
 
 // Sets the output up for the DisplayMode setting; on failure `error` says why. With a desktop
-// window its mouse and keys start arriving as messages to mainWindow.
+// window its mouse and keys start arriving as messages to mainWindow. OpenGL ES comes up with the
+// output for the album flow (the screen's physical size); when it cannot, the log says why and the
+// flow draws flat.
 bool SetUpScreen(PresentationState& presentation, platform::Device& device, platform::WindowHandle mainWindow,
                  int displayModeSetting, std::u16string& error);
 

@@ -141,6 +141,7 @@ int ScreenOutput::SetUpDisplay(int& mode) {
   display_.SetPresenter([this](const Display& display) { return output_ && output_->Present(display.backBuffer()); });
   display_.SetSuspended(false);
   display_.SetRotation(orientation_);
+  if (ModeOf(mode) != OutputMode::kGdi) output_->ShowTurned(orientation_);
   openGlAvailable_ = openGlSetUp_ && openGlSetUp_(screen.width, screen.height);
   return 1;
 }
@@ -176,6 +177,8 @@ void ScreenOutput::TearDown() {
 bool ScreenOutput::SetOrientation(int code) {
   if (!IsRotationCode(code)) return false;
   orientation_ = code;
+  // The window mode's surface is turned by the system itself (SetRotation gives it the new size).
+  if (output_ && display_.outputMode() != OutputMode::kGdi) output_->ShowTurned(code);
   return true;
 }
 

@@ -138,7 +138,7 @@ TEST_F(ScenarioRun, RoutesInputToTheWindowAndMovesTheManualClock) {
   EXPECT_EQ(printed,
             "screen=1 queue_count=0 queue_index=0 paused=1 position=0 duration=0 volume=80 shuffle=0 repeat=0 songs=0 "
             "albums=0 sub=0 rows=0 offset=0 panel=0 overlay=0 back=0 call=0 minimized=0 display=1 shakes=0 tilts=0 "
-            "sound_type=0 system_volume=4294967295 current=\n");
+            "sound_type=0 system_volume=4294967295 gl=1 flow=0 current=\n");
 }
 
 TEST_F(ScenarioRun, RunHandsItsCommandToTheShell) {

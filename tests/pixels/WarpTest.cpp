@@ -67,6 +67,21 @@ TEST(WarpTest, VerticalEdgesSampleColumnByColumnWithReflection) {
   EXPECT_EQ(PixelsOf(dst), expected);
 }
 
+// Beside a slanted bottom edge the result holds background; mirrored into the reflection it stays the
+// background (the key), so a keyed draw shows no band under the picture.
+TEST(WarpTest, TheReflectionKeepsTheBackgroundBesideASlantedEdge) {
+  Surface src;
+  src.Reshape(4, 8, false);
+  for (uint16_t& p : src.pixels()) p = 0xF800;
+  Surface dst;
+  ASSERT_TRUE(Warp(kRgb565, dst, src, 0, 0, 4, 2, 0, 8, 4, 6, 0x10, true));
+  ASSERT_EQ(dst.height(), 8 + 9 / 2);
+  // Column 3 ends above the bottom edge: background in row 7, and so in the reflection's first row.
+  EXPECT_EQ(dst.Row(7)[3], kBackground);
+  EXPECT_EQ(dst.Row(8)[3], kBackground);
+  EXPECT_EQ(dst.Row(8)[0], kRgb565.Scale(0xF800, 20));
+}
+
 TEST(WarpTest, CornersBeyondTheResultAreClippedAndBuffersReused) {
   Surface dst;
   ASSERT_TRUE(Warp(kRgb565, dst, NumberedSurface(8, 8), -2, 0, 4, 0, -2, 2, 4, 2, 0, true));

@@ -133,6 +133,23 @@ TEST(SdlInputTest, TheWheelScrollsWhereThePointerIs) {
   EXPECT_EQ(TranslateSdlEvent(Wheel(1), pointer).lParam, MakePointParam(7, 9));
 }
 
+// The window is the phone: made wider than tall it is a phone turned sideways; F9 turns it too.
+TEST(SdlInputTest, ResizingOrTheTurnKeyAskForTheDisplayToTurn) {
+  auto resized = [](int w, int h) {
+    SDL_Event event = Window(SDL_WINDOWEVENT_RESIZED);
+    event.window.data1 = w;
+    event.window.data2 = h;
+    return TranslateSdlEvent(event);
+  };
+  EXPECT_EQ(resized(1600, 960).message, kMessageTurnDisplay);
+  EXPECT_EQ(resized(1600, 960).wParam, kTurnDisplaySideways);
+  EXPECT_EQ(resized(960, 1600).wParam, kTurnDisplayUpright);
+  const InputEvent turn = TranslateSdlEvent(Key(SDL_KEYDOWN, SDLK_F9));
+  EXPECT_EQ(turn.message, kMessageTurnDisplay);
+  EXPECT_EQ(turn.wParam, kTurnDisplayToggle);
+  EXPECT_EQ(TranslateSdlEvent(Key(SDL_KEYUP, SDLK_F9)).kind, InputEvent::Kind::kNone);
+}
+
 TEST(SdlInputTest, WindowEventsBecomeCloseAndFocus) {
   const InputEvent close = Translate(Window(SDL_WINDOWEVENT_CLOSE));
   EXPECT_EQ(close.kind, InputEvent::Kind::kMessage);

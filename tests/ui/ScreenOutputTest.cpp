@@ -35,6 +35,10 @@ class FakeBackEnds final : public platform::OutputBackEnds {
     return Make("window " + std::to_string(w) + "x" + std::to_string(h), windowWorks,
                 {w, h, FramePixelLayout::kRgb555}, error);
   }
+  std::unique_ptr<platform::Gles> OpenGles(int, int, std::string& error) override {
+    error = "no OpenGL ES here";
+    return nullptr;
+  }
 
  private:
   std::unique_ptr<platform::FrameOutput> Make(std::string what, bool works, FrameGeometry geometry, std::string& error) {
