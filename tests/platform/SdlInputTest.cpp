@@ -139,15 +139,15 @@ TEST(SdlInputTest, ResizingOrTheTurnKeyAskForTheDisplayToTurn) {
     SDL_Event event = Window(SDL_WINDOWEVENT_RESIZED);
     event.window.data1 = w;
     event.window.data2 = h;
-    return TranslateSdlEvent(event);
+    return Translate(event);
   };
   EXPECT_EQ(resized(1600, 960).message, kMessageTurnDisplay);
   EXPECT_EQ(resized(1600, 960).wParam, kTurnDisplaySideways);
   EXPECT_EQ(resized(960, 1600).wParam, kTurnDisplayUpright);
-  const InputEvent turn = TranslateSdlEvent(Key(SDL_KEYDOWN, SDLK_F9));
+  const InputEvent turn = Translate(Key(SDL_KEYDOWN, SDLK_F9));
   EXPECT_EQ(turn.message, kMessageTurnDisplay);
   EXPECT_EQ(turn.wParam, kTurnDisplayToggle);
-  EXPECT_EQ(TranslateSdlEvent(Key(SDL_KEYUP, SDLK_F9)).kind, InputEvent::Kind::kNone);
+  EXPECT_EQ(Translate(Key(SDL_KEYUP, SDLK_F9)).kind, InputEvent::Kind::kNone);
 }
 
 TEST(SdlInputTest, WindowEventsBecomeCloseAndFocus) {

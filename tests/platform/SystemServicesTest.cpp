@@ -242,10 +242,15 @@ TEST_F(ModemCalls, VoiceCallsOfTheModemArriveAsLineEvents) {
   ASSERT_EQ(phone.GetCallInfo(call, info), 0u);
   EXPECT_EQ(CallInfoField(info, kCallInfoMediaMode), LINEMEDIAMODE_INTERACTIVEVOICE);
   EXPECT_EQ(CallInfoField(info, kCallInfoNumberSize), 16u);  // "+4930123"
+  // Each step waits for its event: on a busy machine the bridge may otherwise read a call's state
+  // only after the next change.
   ASSERT_TRUE(SetCallState(incoming, 4));  // active
+  AwaitEvents(2);
   ASSERT_TRUE(SetCallState(incoming, 7));  // terminated
+  AwaitEvents(3);
   ASSERT_TRUE(bus.MockCall(kMM, kMMRoot, "DeleteCall", g_variant_new("(is)", 0, incoming.c_str())));
   const std::string outgoing = AddCall(2, 1);  // dialling
+  AwaitEvents(4);
   ASSERT_TRUE(bus.MockCall(kMM, kMMRoot, "DeleteCall", g_variant_new("(is)", 0, outgoing.c_str())));
   AwaitEvents(5);
   ASSERT_EQ(sink.heard.size(), 5u);

@@ -2,8 +2,11 @@
 // loop of the thread that initialised it, only for open lines, and never after the shutdown.
 #include <gtest/gtest.h>
 
+#include "platform/Registry.h"
+#include "platform/SensorService.h"
 #include "platform/SimulatedTelephony.h"
 #include "platform/SimulatorWindow.h"
+#include "platform/SystemVolume.h"
 #include "support/TempDir.h"
 
 namespace mivo::platform {
@@ -117,7 +120,11 @@ TEST_F(TelephonyService, AClosedLineHearsNoMore) {
 TEST_F(TelephonyService, TheSimulatorWindowMovesCallsAndTheBattery) {
   Open();
   SimulatedPowerSupply power(PowerStatus{100, 0});
-  SimulatorWindow simulator(windows, phone, power);
+  Diagnostics quiet{[](std::string_view) {}};
+  Registry registry(dir.path() / "registry", quiet);
+  SimulatedSensorService sensors(registry, false, 0);
+  StoredSystemVolume volume(registry);
+  SimulatorWindow simulator(windows, phone, power, sensors, volume);
   EXPECT_EQ(windows.FindWindow(kSimulatorWindowName, kSimulatorWindowName), simulator.Handle());
   windows.PostMessage(simulator.Handle(), kSimulateCallOffer, 3, 0);
   windows.PostMessage(simulator.Handle(), kSimulateCallConnect, 0, 0);  // call 0 does not exist
