@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/ChildProcess.h"
 #include "support/QuietWav.h"
 #include "support/TempDir.h"
 
@@ -100,19 +101,7 @@ class MivoDevice {
   }
 
   // The exit code, or -1 when the child did not end normally within the limit (it is then killed).
-  static int Wait(pid_t pid, std::chrono::seconds limit = std::chrono::seconds(120)) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        return -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  static int Wait(pid_t pid, std::chrono::seconds limit = std::chrono::seconds(120)) { return WaitChild(pid, limit); }
 
   TempDir dir;
   // XDG_RUNTIME_DIR of the programs it starts; two devices may be given the same one.
@@ -126,27 +115,9 @@ class MivoDevice {
 
  private:
   pid_t Spawn(const std::vector<std::string>& arguments, const std::string& outName, const std::string& errName) const {
-    std::vector<char*> argv;
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e)
-      if (!std::string_view(*e).starts_with("XDG_RUNTIME_DIR=")) environment.emplace_back(*e);
-    environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+    std::vector<std::string> environment{"XDG_RUNTIME_DIR=" + runtime.string()};
     environment.insert(environment.end(), environmentAdded.begin(), environmentAdded.end());
-    std::vector<char*> envp;
-    for (std::string& e : environment) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    std::string out = (dir / outName).string(), err = (dir / errName).string();
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return failed ? -1 : pid;
+    return StartChild(arguments, environment, dir / outName, dir / errName);
   }
 };
 

@@ -15,38 +15,21 @@ namespace {
 using test::DumpValue;
 using test::MivoDevice;
 
-// A PCM file of 8-bit mono samples at 1 Hz: 200 bytes of sound last 200 s.
-std::string QuietWav() {
-  auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-  auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-  std::string format = le16(1) + le16(1) + le32(1) + le32(1) + le16(1) + le16(8);
-  return "RIFF" + le32(4 + 8 + 16 + 8 + 200) + "WAVE" + "fmt " + le32(16) + format + "data" + le32(200) +
-         std::string(200, '\x80');
-}
-
 // The current song's path, last on the line (it may hold spaces).
 std::string Current(const std::string& dump) {
   const size_t at = dump.find(" current=");
   return at == std::string::npos ? "" : dump.substr(at + 9);
 }
 
-std::vector<std::string> Dumps(const std::string& out) {
-  std::vector<std::string> lines;
-  std::istringstream stream(out);
-  for (std::string line; std::getline(stream, line);)
-    if (line.find("queue_count=") != std::string::npos) lines.push_back(line);
-  return lines;
-}
-
 class ScreensScenario : public ::testing::Test {
  protected:
   void Song(const std::string& path) {
-    test::WriteFile(device.Device() / "fs" / "My Documents" / "My Music" / path, QuietWav());
+    test::WriteFile(device.Device() / "fs" / "My Documents" / "My Music" / path, test::QuietWav(200));
   }
   std::vector<std::string> Run(const std::string& script) {
     const test::ProcessResult run = device.RunScript(script);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    return Dumps(run.out);
+    return test::DumpLines(run.out);
   }
   MivoDevice device;
 };
