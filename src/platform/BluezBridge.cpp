@@ -51,8 +51,10 @@ uint32_t BluetoothBitsOf(GVariant* managedObjects) {
 }
 
 BluezBridge::BluezBridge(DBusBus& bus, NoticeTarget& notices) : bus_(bus), notices_(notices) {
-  Refresh();
+  // Watched before the first reading: the bus applies the watch before it answers that reading, so
+  // no change between the two is lost.
   watch_ = std::make_unique<ServiceWatch>(bus_, kBluez, [this] { Refresh(); });
+  Refresh();
 }
 
 void BluezBridge::Refresh() {

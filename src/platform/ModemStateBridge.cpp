@@ -77,8 +77,10 @@ uint32_t CellularSystemOf(uint32_t accessTechnologies) {
 }
 
 ModemStateBridge::ModemStateBridge(DBusBus& bus, NoticeTarget& notices) : bus_(bus), notices_(notices) {
-  Refresh();
+  // Watched before the first reading: the bus applies the watch before it answers that reading, so
+  // no change between the two is lost.
   watch_ = std::make_unique<ServiceWatch>(bus_, kService, [this] { Refresh(); });
+  Refresh();
 }
 
 void ModemStateBridge::Refresh() {

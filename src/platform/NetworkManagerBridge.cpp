@@ -41,8 +41,10 @@ std::optional<Networking> ReadNetworking(DBusBus& bus) {
 }  // namespace
 
 NetworkManagerBridge::NetworkManagerBridge(DBusBus& bus, NoticeTarget& notices) : bus_(bus), notices_(notices) {
-  Refresh();
+  // Watched before the first reading: the bus applies the watch before it answers that reading, so
+  // no change between the two is lost.
   watch_ = std::make_unique<ServiceWatch>(bus_, kService, [this] { Refresh(); });
+  Refresh();
 }
 
 void NetworkManagerBridge::Refresh() {
