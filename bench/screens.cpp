@@ -132,22 +132,31 @@ int main(int argc, char** argv) {
   frame.Fill(2000);
   frame.Frame();
   std::vector<uint16_t> from(kWidth * kHeight, 7), to(from.size());
-  bench::PrintPeerRatio(
-      "gliding list frame (draw + present)",
+  // Each run is one whole glide of the same fling from the top of the list until it rests: its fast
+  // start renders rows into view every frame, its slow end few. The machine is shared, so each side
+  // counts its fastest run.
+  int glideFrames = 0;
+  bench::PrintFastestPeerRatio(
+      "a whole glide (draw + present)",
       [&] {
-        for (int i = 0; i < 20; ++i) {
-          if (!frame.list.Moving()) Fling(frame.list);
+        frame.list.ScrollTo(0);
+        Fling(frame.list);
+        glideFrames = 0;
+        while (frame.list.Moving()) {
           frame.list.Tick();
           frame.Frame();
+          ++glideFrames;
         }
       },
-      "memcpy of the frame",
+      "as many memcpy of the frame",
       [&] {
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < glideFrames; ++i) {
           std::memcpy(to.data(), from.data(), from.size() * 2);
           benchmark::ClobberMemory();
         }
-      });
+      },
+      8.0);
+  std::printf("(%d frames per glide)\n", glideFrames);
 
   ListFrame songs;
   const double rebuild = bench::MedianMilliseconds([&] {

@@ -48,6 +48,16 @@ std::optional<Area> Clip(int x, int y, int w, int h, int srcX, int srcY, int64_t
 // count contiguous destination pixels.
 constexpr size_t kGatherChunk = 256;
 
+// The rules that only copy or key: a stretched copy is a fill, and both turn their columns straight
+// onto the screen.
+struct CopyRule {
+  void operator()(uint16_t* d, const uint16_t* s, const uint8_t*, size_t n) const { runs::Copy(d, s, n); }
+};
+struct KeyCopyRule {
+  void operator()(uint16_t* d, const uint16_t* s, const uint8_t*, size_t n) const { runs::KeyCopy(d, s, n, key); }
+  uint16_t key;
+};
+
 template <typename Rule>
 inline void DrawRun(const Rule& rule, uint16_t* dst, const uint16_t* src, const uint8_t* coverage, ptrdiff_t step,
                     size_t count) {
@@ -55,9 +65,21 @@ inline void DrawRun(const Rule& rule, uint16_t* dst, const uint16_t* src, const 
     rule(dst, src, coverage, count);
     return;
   }
-  // The source runs backwards, or is one pixel stretched: gather it.
+  if constexpr (std::is_same_v<Rule, CopyRule>) {
+    if (step == 0) return runs::Fill(dst, count, *src);
+  }
   uint16_t pixels[kGatherChunk];
   uint8_t weights[kGatherChunk];
+  if (step == 0) {
+    // One pixel stretched: every chunk is the same, so it is laid out once.
+    const size_t n = std::min(kGatherChunk, count);
+    runs::Fill(pixels, n, *src);
+    if (coverage != nullptr) std::fill_n(weights, n, *coverage);
+    for (size_t done = 0; done < count; done += kGatherChunk)
+      rule(dst + done, pixels, coverage != nullptr ? weights : nullptr, std::min(kGatherChunk, count - done));
+    return;
+  }
+  // The source runs backwards: gather it.
   for (size_t done = 0; done < count; done += kGatherChunk) {
     const size_t n = std::min(kGatherChunk, count - done);
     const ptrdiff_t start = static_cast<ptrdiff_t>(done) * step;
@@ -102,15 +124,6 @@ inline void WalkRows(const AreaMap& map, const Rule& rule) {
 // of rows and a few columns at a time, turned in blocks.
 constexpr size_t kBandRows = 128;
 constexpr size_t kBandColumns = 32;
-
-// The rules that only copy or key can turn their columns straight onto the screen.
-struct CopyRule {
-  void operator()(uint16_t* d, const uint16_t* s, const uint8_t*, size_t n) const { runs::Copy(d, s, n); }
-};
-struct KeyCopyRule {
-  void operator()(uint16_t* d, const uint16_t* s, const uint8_t*, size_t n) const { runs::KeyCopy(d, s, n, key); }
-  uint16_t key;
-};
 
 template <typename Rule>
 inline bool GatherStraightToScreen(const AreaMap& map, const Rule& rule, const uint16_t* from, ColumnBlock block,

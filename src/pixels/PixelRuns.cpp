@@ -97,7 +97,38 @@ void Copy(uint16_t* dst, const uint16_t* src, size_t count) {
   if (count != 0) std::memcpy(dst, src, count * sizeof(uint16_t));
 }
 
-void Fill(uint16_t* dst, size_t count, uint16_t colour) { std::fill_n(dst, count, colour); }
+MIVO_PIXEL_LOOP
+void Fill(uint16_t* dst, size_t count, uint16_t colour) {
+  Lanes lanes;
+  Splat(lanes, colour);
+  size_t i = 0;
+  for (; i + kLanes <= count; i += kLanes) Store(dst + i, lanes);
+  std::fill_n(dst + i, count - i, colour);
+}
+
+namespace {
+// Red and green of a canvas pixel: where they sit, shifted right, and their five bits there.
+struct CanvasShifts {
+  uint32_t red, redMask, green, greenMask;
+};
+MIVO_LANES_INLINE uint32_t FromCanvasPixel(uint32_t rgb, const CanvasShifts& at) {
+  return ((rgb >> at.red) & at.redMask) | ((rgb >> at.green) & at.greenMask) | ((rgb >> 3) & 0x1F);
+}
+}  // namespace
+
+MIVO_PIXEL_LOOP
+void FromCanvas(const PixelFormat& format, uint16_t* dst, const uint32_t* src, size_t count) {
+  const CanvasShifts at = format == kRgb565 ? CanvasShifts{8, 0xF800, 5, 0x07C0} : CanvasShifts{9, 0x7C00, 6, 0x03E0};
+  using Wide = uint32_t __attribute__((vector_size(kLanes * sizeof(uint32_t))));
+  size_t i = 0;
+  for (; i + kLanes <= count; i += kLanes) {
+    Wide rgb;
+    std::memcpy(&rgb, src + i, sizeof rgb);
+    const Wide pixel = ((rgb >> at.red) & at.redMask) | ((rgb >> at.green) & at.greenMask) | ((rgb >> 3) & 0x1F);
+    Store(dst + i, __builtin_convertvector(pixel, Lanes));
+  }
+  for (; i < count; ++i) dst[i] = static_cast<uint16_t>(FromCanvasPixel(src[i], at));
+}
 
 // Each loop below does whole groups of lanes in the layout's blend and leaves the rest (and any
 // other layout) to the per-pixel formula.

@@ -204,7 +204,10 @@ bool TextRenderer::ResetCanvas(int width, int height, ColourRef fill) {
   if (width <= 0 || height <= 0 || static_cast<int64_t>(width) * height > kMaxCanvasPixels) return false;
   const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
   state.pixels.resize(std::max(state.pixels.size(), count));
-  std::fill_n(state.pixels.begin(), count, CanvasPixel(fill));
+  // One row is filled and copied down: a plain fill loop is not vectorised at this build's level.
+  const auto row = static_cast<size_t>(width);
+  std::fill_n(state.pixels.begin(), row, CanvasPixel(fill));
+  for (size_t at = row; at < count; at += row) std::copy_n(state.pixels.begin(), row, state.pixels.begin() + at);
   state.surface.reset(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(state.pixels.data()),
                                                           CAIRO_FORMAT_RGB24, width, height, width * 4));
   state.cairo.reset(cairo_create(state.surface.get()));

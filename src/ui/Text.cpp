@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "pixels/PixelRuns.h"
 #include "platform/Format.h"
 
 namespace mivo {
@@ -19,11 +20,6 @@ uint16_t ToDisplayPixel(uint32_t red, uint32_t green, uint32_t blue, const Pixel
   return static_cast<uint16_t>((rgb555 & 0x1F) | ((rgb555 >> 5) << 6));
 }
 
-// Canvas pixels are 0x00RRGGBB.
-uint16_t CanvasToDisplay(uint32_t rgb, const PixelFormat& format) {
-  return ToDisplayPixel((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, format);
-}
-
 uint16_t ColourToDisplay(ColourRef colour, const PixelFormat& format) {
   return ToDisplayPixel(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF, format);
 }
@@ -32,7 +28,7 @@ void CopyCanvas(const platform::TextRenderer& renderer, const PixelFormat& forma
   for (int y = 0; y < surface.height(); ++y) {
     const std::span<const uint32_t> row = renderer.CanvasRow(y);
     uint16_t* out = surface.Row(y);
-    for (int x = 0; x < surface.width(); ++x) out[x] = CanvasToDisplay(row[static_cast<size_t>(x)], format);
+    runs::FromCanvas(format, out, row.data(), static_cast<size_t>(surface.width()));
   }
 }
 

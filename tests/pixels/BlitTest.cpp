@@ -245,6 +245,30 @@ TEST(StretchColumnTest, RepeatsEachStripPixelAcrossItsRow) {
   }
 }
 
+// Rows longer than the walk's gather chunk: the stretched pixel must reach every chunk of the row.
+TEST(StretchColumnTest, FillsRowsLongerThanOneChunk) {
+  constexpr int kWide = 600;
+  constexpr uint16_t s1 = 0x1082;
+  const Surface strip = MakeSurface(1, 2, {kKey, s1}, {});
+  const struct {
+    uint32_t mode;
+    int alpha;
+    uint16_t first, second;
+  } cases[] = {
+      {SRCCOPY, 32, kKey, s1},
+      {BLIT_KEY, 32, kBackground, s1},
+      {BLIT_BLEND, 16, kRgb565.Blend(kKey, kBackground, 16), kRgb565.Blend(s1, kBackground, 16)},
+  };
+  for (const auto& c : cases) {
+    Display display = MakeDisplay(kWide, 2);
+    std::fill(display.backBuffer().begin(), display.backBuffer().end(), kBackground);
+    EXPECT_TRUE(StretchColumn(display, strip, 0, 0, kWide, 0, c.mode, c.alpha));
+    std::vector<uint16_t> expected(kWide, c.first);
+    expected.insert(expected.end(), kWide, c.second);
+    EXPECT_EQ(ScreenOf(display), expected) << "mode " << c.mode;
+  }
+}
+
 struct SurfaceCase {
   std::string name;
   std::vector<uint8_t> srcCoverage;

@@ -69,6 +69,24 @@ TEST_P(PixelRunsTest, EveryRuleMatchesThePerPixelFormula) {
   for (size_t i = 0; i < kCount; ++i) ASSERT_EQ(got[i], src_[i] == kKey ? dst_[i] : src_[i]) << i;
 }
 
+TEST_P(PixelRunsTest, FillAndTextCanvasConversionCoverEveryPixel) {
+  const PixelFormat format = GetParam();
+  std::vector<uint16_t> got = dst_;
+  runs::Fill(got.data(), kCount - 1, 0xA5C3);
+  for (size_t i = 0; i + 1 < kCount; ++i) ASSERT_EQ(got[i], 0xA5C3) << i;
+  EXPECT_EQ(got.back(), dst_.back());
+
+  std::mt19937 random(7);
+  std::vector<uint32_t> canvas(kCount);
+  for (auto& p : canvas) p = static_cast<uint32_t>(random());  // the unused top byte is set too
+  runs::FromCanvas(format, got.data(), canvas.data(), kCount);
+  for (size_t i = 0; i < kCount; ++i) {
+    const uint32_t r = (canvas[i] >> 19) & 0x1F, g = (canvas[i] >> 11) & 0x1F, b = (canvas[i] >> 3) & 0x1F;
+    const uint32_t expected = format == kRgb565 ? (r << 11) | (g << 6) | b : (r << 10) | (g << 5) | b;
+    ASSERT_EQ(got[i], expected) << "pixel " << i;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, PixelRunsTest, ::testing::Values(kRgb565, kRgb555),
                          [](const auto& info) { return info.param == kRgb565 ? "Rgb565" : "Rgb555"; });
 
