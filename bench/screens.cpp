@@ -17,6 +17,7 @@
 #include "app/AppState.h"
 #include "app/MainWindowProcedure.h"
 #include "app/Subsystems.h"
+#include "library/PathHelpers.h"
 #include "pixels/Blit.h"
 #include "platform/Device.h"
 #include "platform/TextRenderer.h"
@@ -39,7 +40,9 @@ struct ListFrame {
     strip.Reshape(1, 80, false);
     for (int y = 0; y < 80; ++y) strip.Row(y)[0] = static_cast<uint16_t>(0x2104 * (y / 20 + 1));
   }
+  // The rows as the Songs screen adds them: each song's path, shown by its file name.
   void Fill(int rows) {
+    if (songs.size() != static_cast<size_t>(rows)) songs = LibrarySongs(rows);
     list.Clear();
     list.Setup(112, kWidth, 60, 12, 12, 108, 0xC618, 0x5398);
     ListLook look;
@@ -48,9 +51,7 @@ struct ListFrame {
     list.SetFonts(look);
     list.SetViewport(0, 112, kWidth, 720);
     list.SetIndicator(470, 478, 0x5398);
-    for (int i = 0; i < rows; ++i)
-      list.AddRow(u"\\Storage Card\\Music\\Album\\" + std::u16string(1, char16_t(u'0' + i % 10)) + u".mp3",
-                  u"Song number " + std::u16string(1, char16_t(u'A' + i % 26)) + u" of the long list");
+    for (const std::u16string& song : songs) list.AddRow(song, FileNameOf(song));
     list.Rebuild(false);
   }
   void Frame() {
@@ -61,6 +62,19 @@ struct ListFrame {
     display.Present();
   }
 
+  // A library's song paths, ten songs to an album folder.
+  static std::vector<std::u16string> LibrarySongs(int count) {
+    std::vector<std::u16string> paths;
+    paths.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      std::string path = "\\Storage Card\\My Music\\Album number " + std::to_string(i / 10) + "\\" +
+                         std::to_string(i % 10 + 1) + " Song number " + std::to_string(i) + " of the long list.mp3";
+      paths.emplace_back(path.begin(), path.end());
+    }
+    return paths;
+  }
+
+  std::vector<std::u16string> songs;
   Display display;
   std::vector<uint16_t> screen;
   Surface strip;

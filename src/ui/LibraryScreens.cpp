@@ -211,7 +211,7 @@ void LibraryScreens::Rebuilt(ListId id, bool pictures) {
   if (context_.state().onTheGoAdding) {
     // Songs already on the On-The-Go list cannot be added twice.
     for (int i = list.specialRowCount(); i < list.rowCount(); ++i) {
-      const std::u16string& key = list.row(i).key;
+      const std::u16string_view key = list.row(i).key;
       const auto& rows = context_.library.OnTheGo.rows;
       const bool onList = std::any_of(rows.begin(), rows.end(), [&key](const LibraryRow& r) { return r.key == key; });
       if (onList) list.SetRowFlags(i, kRowGreyed);
@@ -234,7 +234,7 @@ void LibraryScreens::FillSongs() {
   ListView& list = List(ListId::Songs);
   list.Clear();
   const std::vector<std::u16string>& songs = context_.library.LibrarySongs;
-  for (const std::u16string& song : songs) list.AddRow(song, std::u16string(FileNameOf(song)));
+  for (const std::u16string& song : songs) list.AddRow(song, FileNameOf(song));
   if (songs.size() >= 2 && !adding) list.AddShuffleRow(s.Shuffle, 1);
   AddAddMode(list);
   context_.state().titles[static_cast<size_t>(ListId::Songs)] =
@@ -255,7 +255,7 @@ void LibraryScreens::FillAlbums() {
   list.Clear();
   std::optional<LibraryList> albums = InitializeAlbumList(context_.library, context_.strings, 0);
   if (albums) {
-    for (LibraryRow& row : albums->rows) list.AddRow(std::move(row.key), std::move(row.text));
+    for (const LibraryRow& row : albums->rows) list.AddRow(row.key, row.text);
     context_.state().titles[static_cast<size_t>(ListId::Albums)] = albums->title;
   }
   if (list.rowCount() >= 2 && !context_.state().onTheGoAdding) list.AddShuffleRow(context_.strings.ShuffleAlbums, 2);
@@ -273,16 +273,16 @@ void LibraryScreens::FillAlbumSongs(std::u16string_view folder) {
   album.folderPath = folder;
   TagReader* tags = context_.playback.tagReader.get();
   if (tags) {
-    for (AlbumSongRow& song : LoadAlbumSongs(album, AlbumSongsUse::SongsList, context_.device.Files(), *tags)) {
+    for (const AlbumSongRow& song : LoadAlbumSongs(album, AlbumSongsUse::SongsList, context_.device.Files(), *tags)) {
       if (song.path.empty()) continue;
-      list.AddRow(std::move(song.path), platform::FormatString(kCaptionCapacity, u"%d. %s", song.row.tag, song.row.text),
+      list.AddRow(song.path, platform::FormatString(kCaptionCapacity, u"%d. %s", song.row.tag, song.row.text),
                   FormatTime(song.row.value));
     }
   }
-  if (list.normalRows().size() >= 2 && !context_.state().onTheGoAdding) list.AddShuffleRow(context_.strings.Shuffle, 1);
+  if (list.normalRowCount() >= 2 && !context_.state().onTheGoAdding) list.AddShuffleRow(context_.strings.Shuffle, 1);
   AddAddMode(list);
   context_.state().titles[static_cast<size_t>(ListId::AlbumSongs)] =
-      CountCaption(context_.strings, LastComponentOf(folder), static_cast<int>(list.normalRows().size()), CountNoun::Song);
+      CountCaption(context_.strings, LastComponentOf(folder), list.normalRowCount(), CountNoun::Song);
   Rebuilt(ListId::AlbumSongs, false);
 }
 
@@ -296,13 +296,13 @@ void LibraryScreens::FillArtistSongs(std::u16string_view artist) {
   for (size_t index : ArtistSongAlbums(context_.library, artist)) {
     if (!tags) break;
     const Album& album = context_.library.AlbumTable[index];
-    for (AlbumSongRow& song : LoadAlbumSongs(album, AlbumSongsUse::SongsList, context_.device.Files(), *tags))
-      if (!song.path.empty()) list.AddRow(std::move(song.path), std::move(song.row.text), FormatTime(song.row.value));
+    for (const AlbumSongRow& song : LoadAlbumSongs(album, AlbumSongsUse::SongsList, context_.device.Files(), *tags))
+      if (!song.path.empty()) list.AddRow(song.path, song.row.text, FormatTime(song.row.value));
   }
-  if (list.normalRows().size() >= 2 && !context_.state().onTheGoAdding) list.AddShuffleRow(context_.strings.Shuffle, 1);
+  if (list.normalRowCount() >= 2 && !context_.state().onTheGoAdding) list.AddShuffleRow(context_.strings.Shuffle, 1);
   AddAddMode(list);
   context_.state().titles[static_cast<size_t>(ListId::AlbumSongs)] =
-      CountCaption(context_.strings, artist, static_cast<int>(list.normalRows().size()), CountNoun::Song);
+      CountCaption(context_.strings, artist, list.normalRowCount(), CountNoun::Song);
   Rebuilt(ListId::AlbumSongs, false);
 }
 
@@ -312,7 +312,7 @@ void LibraryScreens::FillArtists() {
   ListView& list = List(ListId::Artists);
   list.Clear();
   LibraryList artists = ArtistList(context_.library, context_.strings);
-  for (LibraryRow& row : artists.rows) list.AddRow(std::move(row.key), std::move(row.text));
+  for (const LibraryRow& row : artists.rows) list.AddRow(row.key, row.text);
   context_.state().titles[static_cast<size_t>(ListId::Artists)] = artists.title;
   Rebuilt(ListId::Artists, false);
 }
@@ -323,7 +323,7 @@ void LibraryScreens::FillArtistAlbums() {
   ListView& list = List(ListId::ArtistAlbums);
   list.Clear();
   ArtistAlbums albums = ArtistListAlbum(context_.library, context_.strings, state.chosenArtist);
-  for (LibraryRow& row : albums.list.rows) list.AddRow(std::move(row.key), std::move(row.text));
+  for (const LibraryRow& row : albums.list.rows) list.AddRow(row.key, row.text);
   if (!list.empty()) list.AddAllSongsRow(context_.strings.AllSongs);
   state.titles[static_cast<size_t>(ListId::ArtistAlbums)] = albums.list.title;
   Rebuilt(ListId::ArtistAlbums, true);
@@ -334,7 +334,7 @@ void LibraryScreens::FillPlaylists() {
   PrepareList(ListId::Playlists, ListStyle::Text, 0);
   ListView& list = List(ListId::Playlists);
   list.Clear();
-  for (const std::u16string& path : context_.library.PlaylistFiles) list.AddRow(path, std::u16string(FileNameOf(path)));
+  for (const std::u16string& path : context_.library.PlaylistFiles) list.AddRow(path, FileNameOf(path));
   list.AddOnTheGoRow(context_.strings.OnTheGo);
   context_.state().titles[static_cast<size_t>(ListId::Playlists)] = CountCaption(
       context_.strings, TabText(Tab::Playlists), static_cast<int>(context_.library.PlaylistCount()), CountNoun::Playlist);
@@ -346,8 +346,8 @@ void LibraryScreens::FillPlaylistSongs(std::u16string_view path) {
   ListView& list = List(ListId::PlaylistSongs);
   list.Clear();
   LibraryList songs = OpenPlaylist(context_.device.Files(), path);
-  for (LibraryRow& row : songs.rows) list.AddRow(std::move(row.key), std::move(row.text));
-  if (list.normalRows().size() >= 2) list.AddShuffleRow(context_.strings.Shuffle, 1);
+  for (const LibraryRow& row : songs.rows) list.AddRow(row.key, row.text);
+  if (list.normalRowCount() >= 2) list.AddShuffleRow(context_.strings.Shuffle, 1);
   context_.state().titles[static_cast<size_t>(ListId::PlaylistSongs)] = songs.title;
   Rebuilt(ListId::PlaylistSongs, false);
 }
@@ -555,11 +555,7 @@ void LibraryScreens::UpdateHeaderButtons() {
 // ---- Acting on the user ----
 
 std::vector<std::u16string> LibraryScreens::SongKeys(ListId id) {
-  std::vector<std::u16string> keys;
-  const std::vector<ListRow>& rows = List(id).normalRows();
-  keys.reserve(rows.size());
-  for (const ListRow& row : rows) keys.push_back(row.key);
-  return keys;
+  return List(id).NormalRowKeys();
 }
 
 void LibraryScreens::PlayFromList(ListId id, std::u16string_view key) {
@@ -603,7 +599,10 @@ void LibraryScreens::TapSpecial(ListId id, std::u16string_view key) {
     ShowList(ListId::PlaylistSongs);
   } else if (key == kRowAddAllSongs) {
     LibraryList songs;
-    for (const ListRow& row : list.normalRows()) songs.rows.push_back(LibraryRow{row.key, row.text});
+    for (int i = 0; i < list.normalRowCount(); ++i) {
+      const ListRow row = list.normalRow(i);
+      songs.rows.push_back(LibraryRow{std::u16string(row.key), std::u16string(row.text)});
+    }
     AddAllToOnTheGo(context_.library.OnTheGo, songs);
     Rebuilt(id, false);
   } else if (key.starts_with(kRowButton)) {
@@ -664,7 +663,7 @@ void LibraryScreens::OnListTap(std::u16string_view key, int x) {
     case ListId::Artists: {
       ListView& list = List(ListId::Artists);
       const int index = list.FindRow(key, true);
-      state.chosenArtist = index >= 0 ? list.row(index).text : std::u16string(LastComponentOf(key));
+      state.chosenArtist = std::u16string(index >= 0 ? list.row(index).text : LastComponentOf(key));
       ArtistAlbums albums = ArtistListAlbum(context_.library, context_.strings, state.chosenArtist);
       if (albums.onlyAlbum) {
         state.artistsMode = ArtistsMode::Songs;

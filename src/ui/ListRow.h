@@ -1,6 +1,7 @@
-// One row of a list view: the key the owner gets back when the row is tapped (a song or folder path,
-// an artist's folder, or one of the special row keys of library/LibraryList.h), the text shown, and
-// an optional detail drawn at the row's right end (a song's time).
+// One row of a list view as the view lends it out: the key the owner gets back when the row is
+// tapped (a song or folder path, an artist's folder, or one of the special row keys of
+// library/LibraryList.h), the text shown, and an optional detail drawn at the row's right end (a
+// song's time). The texts are the view's own and stay valid until its rows change.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +13,9 @@
 namespace mivo {
 
 struct ListRow {
-  std::u16string key;
-  std::u16string text;
-  std::u16string detail;
+  std::u16string_view key;
+  std::u16string_view text;
+  std::u16string_view detail;
 };
 
 // How a row is rendered; a slot of the row cache remembers the kind it holds.

@@ -83,6 +83,7 @@ void ListView::SetPictures(const ListPictures& pictures, RowPictures* rowPicture
 
 void ListView::Clear() {
   rows_.clear();
+  rowTexts_.clear();
   specials_.clear();
   flags_.clear();
   wantButton_ = false;
@@ -97,8 +98,15 @@ void ListView::Clear() {
   for (Slot& slot : ring_) slot.row = -1;
 }
 
-void ListView::AddRow(std::u16string key, std::u16string text, std::u16string detail) {
-  rows_.push_back(ListRow{std::move(key), std::move(text), std::move(detail)});
+void ListView::AddRow(std::u16string_view key, std::u16string_view text, std::u16string_view detail) {
+  RowTexts& added = rows_.emplace_back();
+  added.key = rowTexts_.size();
+  rowTexts_.append(key);
+  added.text = rowTexts_.size();
+  rowTexts_.append(text);
+  added.detail = rowTexts_.size();
+  rowTexts_.append(detail);
+  added.end = rowTexts_.size();
 }
 
 void ListView::AddButtonRow() { wantButton_ = true; }
@@ -114,8 +122,9 @@ void ListView::AddAddAllSongsRow(std::u16string text) { addAllSongsText_ = std::
 
 bool ListView::RemoveRow(std::u16string_view keyPrefix) {
   if (keyPrefix.size() < 2) return false;
-  auto it = std::find_if(rows_.begin(), rows_.end(),
-                         [keyPrefix](const ListRow& row) { return row.key.starts_with(keyPrefix); });
+  auto it = std::find_if(rows_.begin(), rows_.end(), [this, keyPrefix](const RowTexts& texts) {
+    return std::u16string_view(rowTexts_).substr(texts.key, texts.text - texts.key).starts_with(keyPrefix);
+  });
   if (it == rows_.end()) return false;
   const int index = specialRowCount() + static_cast<int>(it - rows_.begin());
   rows_.erase(it);
@@ -124,9 +133,25 @@ bool ListView::RemoveRow(std::u16string_view keyPrefix) {
   return true;
 }
 
-const ListRow& ListView::row(int index) const {
+ListRow ListView::row(int index) const {
   const int specials = specialRowCount();
-  return index < specials ? specials_[static_cast<size_t>(index)] : rows_[static_cast<size_t>(index - specials)];
+  if (index >= specials) return normalRow(index - specials);
+  const SpecialRow& special = specials_[static_cast<size_t>(index)];
+  return ListRow{special.key, special.text, {}};
+}
+
+std::vector<std::u16string> ListView::NormalRowKeys() const {
+  std::vector<std::u16string> keys;
+  keys.reserve(rows_.size());
+  for (int i = 0; i < normalRowCount(); ++i) keys.emplace_back(normalRow(i).key);
+  return keys;
+}
+
+ListRow ListView::normalRow(int index) const {
+  const RowTexts& at = rows_[static_cast<size_t>(index)];
+  const std::u16string_view texts(rowTexts_);
+  return ListRow{texts.substr(at.key, at.text - at.key), texts.substr(at.text, at.detail - at.text),
+                 texts.substr(at.detail, at.end - at.detail)};
 }
 
 int ListView::FindRow(std::u16string_view key, bool keepPosition) {
@@ -144,13 +169,12 @@ int ListView::FindRow(std::u16string_view key, bool keepPosition) {
 
 void ListView::Rebuild(bool withPictures) {
   specials_.clear();
-  if (wantButton_) specials_.push_back(ListRow{std::u16string(kRowButton), {}, {}});
-  if (!allSongsText_.empty()) specials_.push_back(ListRow{std::u16string(kRowAllSongs), allSongsText_, {}});
-  if (shuffleKind_ == 1) specials_.push_back(ListRow{std::u16string(kRowSongShuffle), shuffleText_, {}});
-  if (shuffleKind_ == 2) specials_.push_back(ListRow{std::u16string(kRowAlbumShuffle), shuffleText_, {}});
-  if (!onTheGoText_.empty()) specials_.push_back(ListRow{std::u16string(kRowOnTheGo), onTheGoText_, {}});
-  if (!addAllSongsText_.empty())
-    specials_.push_back(ListRow{std::u16string(kRowAddAllSongs), addAllSongsText_, {}});
+  if (wantButton_) specials_.push_back(SpecialRow{kRowButton, {}});
+  if (!allSongsText_.empty()) specials_.push_back(SpecialRow{kRowAllSongs, allSongsText_});
+  if (shuffleKind_ == 1) specials_.push_back(SpecialRow{kRowSongShuffle, shuffleText_});
+  if (shuffleKind_ == 2) specials_.push_back(SpecialRow{kRowAlbumShuffle, shuffleText_});
+  if (!onTheGoText_.empty()) specials_.push_back(SpecialRow{kRowOnTheGo, onTheGoText_});
+  if (!addAllSongsText_.empty()) specials_.push_back(SpecialRow{kRowAddAllSongs, addAllSongsText_});
 
   const int count = rowCount();
   flags_.assign(static_cast<size_t>(count), 0);
@@ -290,7 +314,7 @@ int ListView::TappedSpecial(std::u16string_view key, uint32_t tick, std::u16stri
   if (key == kRowSongShuffle) {
     randomKey.clear();
     const int normal = static_cast<int>(rows_.size());
-    if (normal > 0) randomKey = rows_[static_cast<size_t>(tick % static_cast<uint32_t>(normal))].key;
+    if (normal > 0) randomKey = normalRow(static_cast<int>(tick % static_cast<uint32_t>(normal))).key;
     return 1;
   }
   if (key == kRowAlbumShuffle) return 2;
@@ -315,7 +339,7 @@ int ListView::textWidthFor(const Slot& slot) const {
   return std::max(width, 1);
 }
 
-void ListView::RenderNormal(TextDrawing& drawing, Slot& slot, const ListRow& row) {
+void ListView::RenderNormal(TextDrawing& drawing, Slot& slot, ListRow row) {
   int width = textWidthFor(slot);
   slot.second.MarkEmpty();
   if (!row.detail.empty() &&
@@ -329,11 +353,11 @@ void ListView::RenderNormal(TextDrawing& drawing, Slot& slot, const ListRow& row
   }
 }
 
-void ListView::RenderPictureRow(TextDrawing& drawing, Slot& slot, const ListRow& row) {
+void ListView::RenderPictureRow(TextDrawing& drawing, Slot& slot, ListRow row) {
   if (!slot.pictureLoaded) {
     slot.pictureLoaded = rowPictures_ != nullptr && rowPictures_->LoadRowPicture(row.key, slot.picture);
   }
-  std::u16string title = row.text;
+  std::u16string title(row.text);
   std::u16string artist;
   slot.textsLoaded = rowPictures_ != nullptr && rowPictures_->LoadRowTexts(row.key, title, artist);
   if (!slot.textsLoaded || title.empty()) title = row.text;
@@ -351,7 +375,7 @@ void ListView::RenderPictureRow(TextDrawing& drawing, Slot& slot, const ListRow&
 }
 
 void ListView::RenderSlot(TextDrawing& drawing, Slot& slot, int index) {
-  const ListRow& listRow = row(index);
+  const ListRow listRow = row(index);
   const bool special = index < specialRowCount();
   if (slot.row != index) {
     slot.pictureLoaded = false;

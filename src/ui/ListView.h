@@ -100,7 +100,7 @@ class ListView {
   // ---- Rows ----
   // Removes every row and special-row switch.
   void Clear();
-  void AddRow(std::u16string key, std::u16string text, std::u16string detail = {});
+  void AddRow(std::u16string_view key, std::u16string_view text, std::u16string_view detail = {});
   void AddButtonRow();
   // kind 1: "sshuffle" (shuffle the songs), 2: "ashuffle" (shuffle the albums).
   void AddShuffleRow(std::u16string text, int kind);
@@ -158,9 +158,11 @@ class ListView {
   bool Moving() const;
   int rowCount() const { return static_cast<int>(specials_.size() + rows_.size()); }
   int specialRowCount() const { return static_cast<int>(specials_.size()); }
-  const ListRow& row(int index) const;
+  ListRow row(int index) const;
   // The normal rows (special rows left out), in order.
-  const std::vector<ListRow>& normalRows() const { return rows_; }
+  int normalRowCount() const { return static_cast<int>(rows_.size()); }
+  ListRow normalRow(int index) const;
+  std::vector<std::u16string> NormalRowKeys() const;
   bool empty() const { return rows_.empty(); }
   int offset() const { return motion_.offset(); }
   int minimumOffset() const { return motion_.minimum(); }
@@ -189,8 +191,8 @@ class ListView {
   int FirstVisibleRow() const;
   void Cache(TextDrawing& drawing, int first);
   void RenderSlot(TextDrawing& drawing, Slot& slot, int row);
-  void RenderNormal(TextDrawing& drawing, Slot& slot, const ListRow& row);
-  void RenderPictureRow(TextDrawing& drawing, Slot& slot, const ListRow& row);
+  void RenderNormal(TextDrawing& drawing, Slot& slot, ListRow row);
+  void RenderPictureRow(TextDrawing& drawing, Slot& slot, ListRow row);
   void DrawRow(Display& display, const Slot& slot, int row, int y);
   void DrawIndicator(Display& display);
   int RowAt(int y) const;
@@ -218,8 +220,18 @@ class ListView {
   RowPictures* rowPictures_ = nullptr;
 
   // Rows: the special rows (made by Rebuild from the switches) stand in front of the normal ones.
-  std::vector<ListRow> specials_;
-  std::vector<ListRow> rows_;
+  // A long list is filled and cleared often (every showing of Songs), so the normal rows' texts
+  // lie one after another in one buffer that keeps its room: no allocation per row.
+  struct SpecialRow {
+    std::u16string_view key;
+    std::u16string text;
+  };
+  struct RowTexts {
+    size_t key, text, detail, end;  // offsets in rowTexts_
+  };
+  std::vector<SpecialRow> specials_;
+  std::vector<RowTexts> rows_;
+  std::u16string rowTexts_;
   std::vector<uint8_t> flags_;
   bool wantButton_ = false;
   std::u16string allSongsText_, shuffleText_, onTheGoText_, addAllSongsText_;

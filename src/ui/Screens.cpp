@@ -44,9 +44,7 @@ void Screens::FeedListWorker(ListView& list) {
   ScreensState& state = context_.state();
   const ListDrawRequest& request = context_.listDrawRequest;
   if (!request.busy.load() && state.handedToWorker != id) {
-    std::vector<std::u16string> folders;
-    folders.reserve(list.normalRows().size());
-    for (const ListRow& row : list.normalRows()) folders.push_back(row.key);
+    std::vector<std::u16string> folders = list.NormalRowKeys();
     awaitedRows_ = request.preparedRows.load() + static_cast<uint32_t>(folders.size());
     awaitSince_ = context_.device.Time().TickCount();
     context_.host.WakeListDrawWorker(std::move(folders));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "pixels/Display.h"
 #include "platform/TextRenderer.h"
@@ -181,6 +182,34 @@ TEST_F(ListViewTest, SpecialRowsStandInTheirOrderAboveTheRows) {
   EXPECT_EQ(list.row(1).key, u"ashuffle");
   EXPECT_EQ(list.row(2).key, u"onthego");
   EXPECT_EQ(list.row(3).key, u"a");
+}
+
+TEST_F(ListViewTest, RowsKeepTheirTextsThroughRemovalAndRefilling) {
+  list.Setup(112, 480, 60, 12, 12, 108, 0, 0);
+  list.SetViewport(0, 112, 480, 720);
+  auto fill = [&](std::u16string_view prefix) {
+    list.Clear();
+    for (const char16_t* name : {u"one", u"two", u"three"})
+      list.AddRow(std::u16string(prefix) + name, name, name == std::u16string_view(u"two") ? u"2:05" : u"");
+    list.AddAllSongsRow(u"All Songs");
+    list.Rebuild(false);
+  };
+  fill(u"\\A\\");
+  list.SetCurrentRow(3);
+  ASSERT_TRUE(list.RemoveRow(u"\\A\\tw"));
+  EXPECT_FALSE(list.RemoveRow(u"\\A\\tw"));
+  ASSERT_EQ(list.normalRowCount(), 2);
+  EXPECT_EQ(list.currentRow(), 2) << "the playing row moves up with the rows below the removed one";
+  const ListRow last = list.row(2);
+  EXPECT_EQ(last.key, u"\\A\\three");
+  EXPECT_EQ(last.text, u"three");
+  EXPECT_EQ(last.detail, u"");
+  EXPECT_EQ(list.row(0).text, u"All Songs");
+
+  fill(u"\\B\\");
+  EXPECT_EQ(list.NormalRowKeys(), (std::vector<std::u16string>{u"\\B\\one", u"\\B\\two", u"\\B\\three"}));
+  EXPECT_EQ(list.normalRow(1).detail, u"2:05");
+  EXPECT_EQ(list.FindRow(u"\\B\\three", true), 3);
 }
 
 TEST_F(ListViewTest, ScrollingByARowRendersOnlyTheRowThatCameIntoView) {
