@@ -71,26 +71,40 @@ bool ReadAt(int fd, char* buffer, size_t size, off_t offset) {
   return true;
 }
 
-// Whether the target is a plain file holding exactly the bytes written to `fd` (flushed): then
-// replacing it would cost a sync and change nothing.
-bool TargetHoldsTheSame(const std::filesystem::path& target, int fd) {
-  struct stat written {};
+// Whether the target is a plain file of `size` bytes equal to ours: then replacing it would cost a
+// sync and change nothing. `ours(at, n)` gives our n bytes from offset at (null when they cannot
+// be had).
+template <typename Ours>
+bool TargetHolds(const std::filesystem::path& target, off_t size, Ours ours) {
   struct stat present {};
-  if (::fstat(fd, &written) != 0 || ::lstat(target.c_str(), &present) != 0) return false;
-  if (!S_ISREG(present.st_mode) || present.st_size != written.st_size) return false;
+  if (::lstat(target.c_str(), &present) != 0 || !S_ISREG(present.st_mode) || present.st_size != size) return false;
   const int targetFd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (targetFd < 0) return false;
   constexpr size_t kChunk = 1 << 16;
-  std::string ours(kChunk, '\0');
   std::string theirs(kChunk, '\0');
   bool same = true;
-  for (off_t at = 0; same && at < written.st_size; at += static_cast<off_t>(kChunk)) {
-    const size_t size = static_cast<size_t>(std::min<off_t>(static_cast<off_t>(kChunk), written.st_size - at));
-    same = ReadAt(fd, ours.data(), size, at) && ReadAt(targetFd, theirs.data(), size, at) &&
-           std::memcmp(ours.data(), theirs.data(), size) == 0;
+  for (off_t at = 0; same && at < size; at += static_cast<off_t>(kChunk)) {
+    const size_t n = static_cast<size_t>(std::min<off_t>(static_cast<off_t>(kChunk), size - at));
+    const char* mine = ours(at, n);
+    same = mine != nullptr && ReadAt(targetFd, theirs.data(), n, at) && std::memcmp(mine, theirs.data(), n) == 0;
   }
   ::close(targetFd);
   return same;
+}
+
+// The same for the bytes written (and flushed) to `fd`.
+bool TargetHoldsTheSame(const std::filesystem::path& target, int fd) {
+  struct stat written {};
+  if (::fstat(fd, &written) != 0) return false;
+  std::string ours(size_t{1} << 16, '\0');
+  return TargetHolds(target, written.st_size,
+                     [&](off_t at, size_t n) { return ReadAt(fd, ours.data(), n, at) ? ours.data() : nullptr; });
+}
+
+// The same for bytes in memory, which need no temporary at all to be compared.
+bool TargetHoldsTheSame(const std::filesystem::path& target, std::string_view bytes) {
+  return TargetHolds(target, static_cast<off_t>(bytes.size()),
+                     [&](off_t at, size_t) { return bytes.data() + at; });
 }
 
 }  // namespace
@@ -137,11 +151,11 @@ void AtomicFileWriter::Discard() {
 }
 
 bool ReplaceFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes) {
-  AtomicFileWriter writer(target);
-  return writer.Write(bytes.data(), bytes.size()) && writer.Commit();
+  return ReplaceFileAtomically(target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+  if (TargetHoldsTheSame(target, bytes)) return true;
   AtomicFileWriter writer(target);
   return writer.Write(bytes) && writer.Commit();
 }

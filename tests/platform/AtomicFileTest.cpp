@@ -45,18 +45,28 @@ TEST(AtomicFile, AFileThatHoldsTheSameBytesIsLeftInPlaceAnyOtherIsReplaced) {
   };
   const Case cases[] = {{"same", big, true}, {"differs late", laterByte, false}, {"shorter", big.substr(1), false},
                         {"empty", "", false}};
-  for (const Case& c : cases) {
-    test::TempDir dir;
-    auto target = dir / "a.bin";
-    test::WriteFile(target, c.present);
-    struct stat old {};
-    ASSERT_EQ(::stat(target.c_str(), &old), 0);
-    ASSERT_TRUE(ReplaceFileAtomically(target, std::string_view(big))) << c.name;
-    EXPECT_EQ(test::ReadFile(target), big) << c.name;
-    struct stat now {};
-    ASSERT_EQ(::stat(target.c_str(), &now), 0);
-    EXPECT_EQ(now.st_ino == old.st_ino, c.kept) << c.name;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << c.name;
+  // Bytes in memory are compared before anything is written; a streamed writer compares what it wrote.
+  for (const bool streamed : {false, true}) {
+    for (const Case& c : cases) {
+      test::TempDir dir;
+      auto target = dir / "a.bin";
+      test::WriteFile(target, c.present);
+      struct stat old {};
+      ASSERT_EQ(::stat(target.c_str(), &old), 0);
+      if (streamed) {
+        AtomicFileWriter writer(target);
+        ASSERT_TRUE(writer.Write(std::string_view(big).substr(0, 70000)) &&
+                    writer.Write(std::string_view(big).substr(70000)) && writer.Commit())
+            << c.name;
+      } else {
+        ASSERT_TRUE(ReplaceFileAtomically(target, std::string_view(big))) << c.name;
+      }
+      EXPECT_EQ(test::ReadFile(target), big) << c.name;
+      struct stat now {};
+      ASSERT_EQ(::stat(target.c_str(), &now), 0);
+      EXPECT_EQ(now.st_ino == old.st_ino, c.kept) << c.name << (streamed ? ", streamed" : "");
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << c.name;
+    }
   }
 }
 
