@@ -51,6 +51,9 @@ struct ListFrame {
     list.SetFonts(look);
     list.SetViewport(0, 112, kWidth, 720);
     list.SetIndicator(470, 478, 0x5398);
+    size_t characters = 0;
+    for (const std::u16string& song : songs) characters += song.size();
+    list.ReserveRows(songs.size(), characters);
     for (const std::u16string& song : songs) list.AddRow(song, FileNameOf(song));
     list.Rebuild(false);
   }

@@ -234,6 +234,9 @@ void LibraryScreens::FillSongs() {
   ListView& list = List(ListId::Songs);
   list.Clear();
   const std::vector<std::u16string>& songs = context_.library.LibrarySongs;
+  size_t characters = 0;
+  for (const std::u16string& song : songs) characters += song.size();
+  list.ReserveRows(songs.size(), characters);
   for (const std::u16string& song : songs) list.AddRow(song, FileNameOf(song));
   if (songs.size() >= 2 && !adding) list.AddShuffleRow(s.Shuffle, 1);
   AddAddMode(list);

@@ -98,13 +98,25 @@ void ListView::Clear() {
   for (Slot& slot : ring_) slot.row = -1;
 }
 
+void ListView::ReserveRows(size_t rows, size_t characters) {
+  rows_.reserve(rows);
+  rowTexts_.reserve(characters);
+}
+
 void ListView::AddRow(std::u16string_view key, std::u16string_view text, std::u16string_view detail) {
   RowTexts& added = rows_.emplace_back();
   added.key = rowTexts_.size();
   rowTexts_.append(key);
-  added.text = rowTexts_.size();
-  rowTexts_.append(text);
-  added.detail = rowTexts_.size();
+  added.keyEnd = rowTexts_.size();
+  // A text that is the end of the key (a song shown by its file name) is not stored twice.
+  if (!text.empty() && text.data() >= key.data() && text.data() + text.size() == key.data() + key.size()) {
+    added.text = rowTexts_.size() - text.size();
+    added.detail = rowTexts_.size();
+  } else {
+    added.text = rowTexts_.size();
+    rowTexts_.append(text);
+    added.detail = rowTexts_.size();
+  }
   rowTexts_.append(detail);
   added.end = rowTexts_.size();
 }
@@ -123,7 +135,7 @@ void ListView::AddAddAllSongsRow(std::u16string text) { addAllSongsText_ = std::
 bool ListView::RemoveRow(std::u16string_view keyPrefix) {
   if (keyPrefix.size() < 2) return false;
   auto it = std::find_if(rows_.begin(), rows_.end(), [this, keyPrefix](const RowTexts& texts) {
-    return std::u16string_view(rowTexts_).substr(texts.key, texts.text - texts.key).starts_with(keyPrefix);
+    return std::u16string_view(rowTexts_).substr(texts.key, texts.keyEnd - texts.key).starts_with(keyPrefix);
   });
   if (it == rows_.end()) return false;
   const int index = specialRowCount() + static_cast<int>(it - rows_.begin());
@@ -150,7 +162,7 @@ std::vector<std::u16string> ListView::NormalRowKeys() const {
 ListRow ListView::normalRow(int index) const {
   const RowTexts& at = rows_[static_cast<size_t>(index)];
   const std::u16string_view texts(rowTexts_);
-  return ListRow{texts.substr(at.key, at.text - at.key), texts.substr(at.text, at.detail - at.text),
+  return ListRow{texts.substr(at.key, at.keyEnd - at.key), texts.substr(at.text, at.detail - at.text),
                  texts.substr(at.detail, at.end - at.detail)};
 }
 

@@ -101,6 +101,9 @@ class ListView {
   // Removes every row and special-row switch.
   void Clear();
   void AddRow(std::u16string_view key, std::u16string_view text, std::u16string_view detail = {});
+  // Room for this many rows of this many characters in all (after Clear), so that a long list is
+  // filled without moving its texts.
+  void ReserveRows(size_t rows, size_t characters);
   void AddButtonRow();
   // kind 1: "sshuffle" (shuffle the songs), 2: "ashuffle" (shuffle the albums).
   void AddShuffleRow(std::u16string text, int kind);
@@ -227,7 +230,7 @@ class ListView {
     std::u16string text;
   };
   struct RowTexts {
-    size_t key, text, detail, end;  // offsets in rowTexts_
+    size_t key, keyEnd, text, detail, end;  // offsets in rowTexts_; the text may lie inside the key
   };
   std::vector<SpecialRow> specials_;
   std::vector<RowTexts> rows_;

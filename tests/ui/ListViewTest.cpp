@@ -207,6 +207,12 @@ TEST_F(ListViewTest, RowsKeepTheirTextsThroughRemovalAndRefilling) {
   EXPECT_EQ(list.row(0).text, u"All Songs");
 
   fill(u"\\B\\");
+  const std::u16string song = u"\\B\\Album\\01 Song.mp3";
+  list.AddRow(song, std::u16string_view(song).substr(song.size() - 11));  // shown by its file name
+  list.Rebuild(false);
+  EXPECT_EQ(list.row(4).key, song);
+  EXPECT_EQ(list.row(4).text, u"01 Song.mp3");
+  ASSERT_TRUE(list.RemoveRow(song));
   EXPECT_EQ(list.NormalRowKeys(), (std::vector<std::u16string>{u"\\B\\one", u"\\B\\two", u"\\B\\three"}));
   EXPECT_EQ(list.normalRow(1).detail, u"2:05");
   EXPECT_EQ(list.FindRow(u"\\B\\three", true), 3);
