@@ -1,6 +1,7 @@
-// The list screens' costs: one frame of a gliding 480 × 800 list (draw and present) beside a memcpy
-// of the frame, goal within 8×; Rebuild of the Songs list with 100,000 songs (rows added, rebuilt and
-// the visible rows rendered), goal under 20 ms; one newly visible row, goal under 0.1 ms; and the
+// The list screens' costs: the frames of a gliding 480 × 800 list (draw and present; a whole glide
+// from a fling to rest) beside as many memcpy of the frame, goal within 8×; Rebuild of the Songs list
+// with 100,000 songs (rows added from the library's song paths, rebuilt and the visible rows
+// rendered), goal under 20 ms; one newly visible row, goal under 0.1 ms; and the
 // wake-ups of a still, paused player over 10 s against the redraw timer running all the time
 // (goal: at most the clock's one a second).
 #include <benchmark/benchmark.h>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 
 #include "pixels/Blit.h"
@@ -109,7 +110,7 @@ void ListView::AddRow(std::u16string_view key, std::u16string_view text, std::u1
   rowTexts_.append(key);
   added.keyEnd = rowTexts_.size();
   // A text that is the end of the key (a song shown by its file name) is not stored twice.
-  if (!text.empty() && text.data() >= key.data() && text.data() + text.size() == key.data() + key.size()) {
+  if (!text.empty() && !std::less<>{}(text.data(), key.data()) && text.data() + text.size() == key.data() + key.size()) {
     added.text = rowTexts_.size() - text.size();
     added.detail = rowTexts_.size();
   } else {

@@ -100,6 +100,7 @@ class ListView {
   // ---- Rows ----
   // Removes every row and special-row switch.
   void Clear();
+  // The texts are copied (they must not be this list's own rows).
   void AddRow(std::u16string_view key, std::u16string_view text, std::u16string_view detail = {});
   // Room for this many rows of this many characters in all (after Clear), so that a long list is
   // filled without moving its texts.
