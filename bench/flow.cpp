@@ -89,6 +89,7 @@ class NoFlowHost final : public AlbumFlowHost {
   void StartListTimer() override {}
   std::vector<AlbumSongRow> AlbumFlowSongs(int) override { return {}; }
   void PlayAlbumFlowSong(int, size_t) override {}
+  void PlayOrPause() override {}
 };
 
 // A cover with detail in it (a gradient and a pattern), so that no renderer gets an easy picture.

@@ -28,7 +28,9 @@ void Subsystems::DrawScreen(ScreenState screen) {
     app_.presentation.display.Clear(0);
   }
 }
-bool Subsystems::ScreenAnimating(ScreenState) const { return false; }
+bool Subsystems::ScreenAnimating(ScreenState screen) const {
+  return screen == ScreenState::AlbumFlow && AlbumFlowAnimating();
+}
 
 bool Subsystems::OutputUsesOpenGl() const { return false; }
 bool Subsystems::OutputKeepsDisplayUpright() const { return false; }

@@ -13,7 +13,8 @@ Subsystems::Subsystems(AppState& app)
     : app_(app),
       queue_(app.playback, app.settings, app.library, app.device, *this),
       screens_(app.screen, app.presentation, app.library, app.playback, app.strings, app.settings, app.device,
-               app.workers.listDrawRequest, *this, *this) {}
+               app.workers.listDrawRequest, *this, *this),
+      cardRenderer_(app.presentation.flowGl) {}
 
 // The threads run the bodies given here: they end before the bodies go.
 Subsystems::~Subsystems() { app_.workers.StopAll(); }

@@ -14,6 +14,7 @@
 #include "playback/PlayQueue.h"
 #include "ui/Screens.h"
 #include "ui/AlbumFlow.h"
+#include "ui/FlowCardRenderer.h"
 
 namespace mivo {
 
@@ -183,6 +184,8 @@ class Subsystems : public ShellHost, public platform::LineEventSink {
   void StartListTimer() override;
   std::vector<AlbumSongRow> AlbumFlowSongs(int album) override;
   void PlayAlbumFlowSong(int album, size_t row) override;
+  // --- ScreensHost: the Now Playing card turn's OpenGL ES frame, the flow's renderer's ---
+  CardRenderer* CardTurnRenderer() override;
 
   // --- The album flow screen (state 5): its redraw and touches (layout coordinates), for the
   // screens' routing ---
@@ -191,6 +194,7 @@ class Subsystems : public ShellHost, public platform::LineEventSink {
   void AlbumFlowMove(int x, int y);
   void AlbumFlowRelease(int x, int y, bool slow);
   void AlbumFlowFlick(int step);
+  bool AlbumFlowAnimating() const;
   // The table index of the playing song's album; 0 when nothing plays or its folder is no album.
   int PlayingAlbum();
 
@@ -225,6 +229,7 @@ class Subsystems : public ShellHost, public platform::LineEventSink {
 
   PlayQueue queue_;
   Screens screens_;
+  FlowCardRenderer cardRenderer_;
 };
 
 }  // namespace mivo

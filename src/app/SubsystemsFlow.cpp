@@ -18,6 +18,20 @@ constexpr uint32_t kListTimerPeriodMs = 60;
 
 bool IsSideways(uint8_t rotation) { return rotation == kRotation90 || rotation == kRotation270; }
 
+FlowBarLook SongBarLook(const PresentationState& presentation) {
+  const Skin& skin = presentation.skin;
+  return {skin.songBarStrip, skin.flowPlay, skin.flowPause, skin.flowInfo, skin.songBar.height};
+}
+
+// The bar shows the lines the Now Playing screen shows.
+FlowBarSong SongBarSong(const PresentationState& presentation, const PlaybackState& playback) {
+  const NowPlayingTexts& texts = presentation.screens.nowPlaying.texts;
+  FlowBarSong song;
+  for (size_t i = 0; i < kSongLines; ++i) song.lines[i] = texts.lineText(static_cast<SongLine>(i));
+  song.paused = playback.paused;
+  return song;
+}
+
 }  // namespace
 
 AlbumFlowContext Subsystems::FlowContext() {
@@ -59,6 +73,7 @@ void Subsystems::EnterAlbumFlow() {
   PresentationState& presentation = app_.presentation;
   const Surface* picture = presentation.nowPlaying.picture.HasPixels() ? &presentation.nowPlaying.picture : nullptr;
   AlbumFlowContext context = FlowContext();
+  LayOutFlowSongBar(presentation.albumFlow, context, SongBarLook(presentation));
   OpenAlbumFlowScreen(presentation.albumFlow, context, PlayingAlbum(), picture, presentation.layout.largeCover);
   app_.window.albumFlowOpenSteps = 0;
   app_.device.Windows().SetTimer(app_.process.mainWindow, kTimerAlbumFlowOpen, kAlbumFlowOpenPeriodMs);
@@ -91,7 +106,11 @@ void Subsystems::DrawAlbumFlow() {
   const FlowText text{drawing, presentation.fonts};
   AlbumFlowContext context = FlowContext();
   DrawAlbumFlowScreen(presentation.albumFlow, context, text, PlayingAlbum());
+  DrawFlowSongBar(presentation.albumFlow, context, text, SongBarLook(presentation),
+                  SongBarSong(presentation, app_.playback));
 }
+
+bool Subsystems::AlbumFlowAnimating() const { return app_.presentation.albumFlow.bar.Scrolling(); }
 
 bool Subsystems::AlbumFlowPress(int x, int y) { return FlowPress(app_.presentation.albumFlow, FlowContext(), x, y); }
 
@@ -122,9 +141,16 @@ void Subsystems::CacheAlbumArtNow(int album) {
   mivo::CacheAlbumArtNow(context, library.AlbumTable[static_cast<size_t>(album)], library.AlbumTable[0]);
 }
 
-// The status bar over the flow's own frames (moves, the hand-over), as the redraw puts it there.
+// The song bar and the status bar over the flow's own frames (moves, the hand-over), as the redraw
+// puts them there.
 void Subsystems::DrawFlowOverlay() {
   PresentationState& presentation = app_.presentation;
+  if (presentation.text) {
+    TextDrawing drawing{*presentation.text, presentation.display.pixelFormat()};
+    AlbumFlowContext context = FlowContext();
+    DrawFlowSongBar(presentation.albumFlow, context, FlowText{drawing, presentation.fonts},
+                    SongBarLook(presentation), SongBarSong(presentation, app_.playback));
+  }
   DrawStatusBar(presentation.display, presentation.skin, presentation.layout, presentation.statusBar,
                 presentation.statusBarFade.level);
 }
@@ -134,6 +160,9 @@ void Subsystems::StopListTimer() { app_.device.Windows().KillTimer(app_.process.
 void Subsystems::StartListTimer() {
   app_.device.Windows().SetTimer(app_.process.mainWindow, kTimerRedraw, kListTimerPeriodMs);
 }
+
+// The Now Playing screen's card turn uses the flow's single-cover frame while OpenGL ES draws.
+CardRenderer* Subsystems::CardTurnRenderer() { return cardRenderer_.available() ? &cardRenderer_ : nullptr; }
 
 std::vector<AlbumSongRow> Subsystems::AlbumFlowSongs(int album) {
   LibraryState& library = app_.library;

@@ -121,9 +121,11 @@ inline void WalkRows(const AreaMap& map, const Rule& rule) {
 }
 
 // A turned screen: logical columns are physical rows, so the source is read down its columns, a band
-// of rows and a few columns at a time, turned in blocks.
-constexpr size_t kBandRows = 128;
-constexpr size_t kBandColumns = 32;
+// of rows and a few columns at a time, turned in blocks. Long runs keep the rules' cost per run
+// small (a 480-pixel row is two runs), and 16 columns keep a band's gathered pixels and weights
+// (24 KB) in the first-level cache beside the source rows they come from.
+constexpr size_t kBandRows = 256;
+constexpr size_t kBandColumns = 16;
 
 template <typename Rule>
 inline bool GatherStraightToScreen(const AreaMap& map, const Rule& rule, const uint16_t* from, ColumnBlock block,

@@ -135,19 +135,21 @@ MIVO_GATHER_INLINE void GatherByteBlocks(const uint8_t* source, const ColumnBloc
   auto runIndex = [&](size_t j) { return bottomUp ? rows - 1 - j : j; };
   const size_t wholeColumns = columns - columns % kByteHalf;
   const size_t wholeRows = rows - rows % N;
+  // Element q of every column is source row j + q, or j + N − 1 − q bottom-up: the rows of a block
+  // are walked by adding the step, not by multiplying an index per row.
+  const ptrdiff_t loadStep = bottomUp ? -rowStep : rowStep;
   for (size_t c = 0; c < wholeColumns; c += kByteHalf) {
+    uint8_t* const runs = out + static_cast<ptrdiff_t>(c) * outStep;
     for (size_t j = 0; j < wholeRows; j += N) {
-      // Element q of every column is source row j + q, or j + N − 1 − q bottom-up.
-      auto sourceRow = [&](size_t q) {
-        return source + static_cast<ptrdiff_t>(bottomUp ? j + N - 1 - q : j + q) * rowStep + c;
-      };
+      const uint8_t* row = source + static_cast<ptrdiff_t>(bottomUp ? j + N - 1 : j) * rowStep + c;
+      const ptrdiff_t half = static_cast<ptrdiff_t>(kByteHalf) * loadStep;
       ByteRow<N> v[kByteHalf];
 #pragma GCC unroll 16
-      for (size_t k = 0; k < kByteHalf; ++k) LoadHalves<N>(v[k], sourceRow(k), sourceRow(k + kByteHalf));
+      for (size_t k = 0; k < kByteHalf; ++k, row += loadStep) LoadHalves<N>(v[k], row, row + half);
       TransposeBytes<N>(v);
-      const auto at = static_cast<ptrdiff_t>(runIndex(bottomUp ? j + N - 1 : j));
+      uint8_t* run = runs + static_cast<ptrdiff_t>(runIndex(bottomUp ? j + N - 1 : j));
 #pragma GCC unroll 16
-      for (size_t k = 0; k < kByteHalf; ++k) std::memcpy(out + static_cast<ptrdiff_t>(c + k) * outStep + at, &v[k], N);
+      for (size_t k = 0; k < kByteHalf; ++k, run += outStep) std::memcpy(run, &v[k], N);
     }
   }
   for (size_t c = 0; c < columns; ++c) {
@@ -196,21 +198,24 @@ MIVO_GATHER_INLINE size_t GatherWholeColumns(const uint16_t* source, const Colum
     for (size_t j = 0; j < tallRows; j += kTall) {
       const uint16_t* first = source + static_cast<ptrdiff_t>(bottomUp ? j + kTall - 1 : j) * rowStep + c;
       Row<16> upper[kRows], lower[kRows];
+      const uint16_t* row = first;
+      const ptrdiff_t lowerOffset = static_cast<ptrdiff_t>(kRows) * loadStep;
 #pragma GCC unroll 8
-      for (size_t k = 0; k < kRows; ++k) {
-        LoadRow<16>(upper[k], first + static_cast<ptrdiff_t>(k) * loadStep);
-        LoadRow<16>(lower[k], first + static_cast<ptrdiff_t>(k + kRows) * loadStep);
+      for (size_t k = 0; k < kRows; ++k, row += loadStep) {
+        LoadRow<16>(upper[k], row);
+        LoadRow<16>(lower[k], row + lowerOffset);
       }
       Transpose<16>(upper);
       Transpose<16>(lower);
-      const auto at = static_cast<ptrdiff_t>(bottomUp ? rows - j - kTall : j);
+      uint16_t* run = runs + static_cast<ptrdiff_t>(bottomUp ? rows - j - kTall : j);
+      const ptrdiff_t highOffset = static_cast<ptrdiff_t>(kHalf) * outStep;
 #pragma GCC unroll 8
-      for (size_t k = 0; k < kRows; ++k) {
+      for (size_t k = 0; k < kRows; ++k, run += outStep) {
         Row<16> column;
         JoinHalves(column, upper[k], lower[k], std::make_index_sequence<16>());
-        StoreWholeColumn<Keyed>(runs + static_cast<ptrdiff_t>(k) * outStep + at, column, block.key);
+        StoreWholeColumn<Keyed>(run, column, block.key);
         JoinHighHalves(column, upper[k], lower[k], std::make_index_sequence<16>());
-        StoreWholeColumn<Keyed>(runs + static_cast<ptrdiff_t>(k + kHalf) * outStep + at, column, block.key);
+        StoreWholeColumn<Keyed>(run + highOffset, column, block.key);
       }
     }
   }
@@ -235,15 +240,14 @@ MIVO_GATHER_INLINE void GatherBlocks(const uint16_t* source, const ColumnBlock& 
     for (size_t j = done; j < wholeRows; j += kRows) {
       const uint16_t* first = source + static_cast<ptrdiff_t>(bottomUp ? j + kRows - 1 : j) * rowStep + c;
       Row<N> r[kRows];
+      const uint16_t* row = first;
 #pragma GCC unroll 8
-      for (size_t k = 0; k < kRows; ++k) LoadRow<N>(r[k], first + static_cast<ptrdiff_t>(k) * loadStep);
+      for (size_t k = 0; k < kRows; ++k, row += loadStep) LoadRow<N>(r[k], row);
       Transpose<N>(r);
-      const auto at = static_cast<ptrdiff_t>(runIndex(bottomUp ? j + kRows - 1 : j));
+      uint16_t* run = runs + static_cast<ptrdiff_t>(runIndex(bottomUp ? j + kRows - 1 : j));
       const ptrdiff_t highOffset = static_cast<ptrdiff_t>(kHalf) * outStep;
 #pragma GCC unroll 8
-      for (size_t k = 0; k < kRows; ++k) {
-        StoreRow<Keyed, N>(runs + static_cast<ptrdiff_t>(k) * outStep + at, highOffset, r[k], key);
-      }
+      for (size_t k = 0; k < kRows; ++k, run += outStep) StoreRow<Keyed, N>(run, highOffset, r[k], key);
     }
   }
   // The ragged right and bottom edges one pixel at a time.

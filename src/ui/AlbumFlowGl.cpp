@@ -331,15 +331,33 @@ bool AlbumFlowGl::RenderGL(Display& display, const RenderGlParams& params) {
   return ReadBack(display);
 }
 
-bool AlbumFlowGl::RenderSingleCover(Display& display, float angle, float scale) {
-  if (!gl_) return false;
+// A frame of slot 3's picture alone: culled as the flow's covers are, without the row around it.
+void AlbumFlowGl::BeginSingleCover() {
   platform::Gles& g = *gl_;
-  const Slot& centre = slots_[kCentreSlot];
   g.LoadIdentity();
   g.EnableArrays(kQuadVertices, kTextureCorners);
   coverCull_ = GlFace::kBack;
   reflectionCull_ = GlFace::kFront;
   g.CullFace(coverCull_);
+}
+
+bool AlbumFlowGl::FinishSingleCover(Display& display, bool reflection) {
+  platform::Gles& g = *gl_;
+  const Slot& centre = slots_[kCentreSlot];
+  g.BindTexture(centre.texture >= 0 ? centre.texture : kCentreSlot);
+  g.PushMatrix();
+  DrawCoverWithReflection(reflection);
+  g.PopMatrix();
+  g.DisableArrays();
+  g.Finish();
+  return ReadBack(display);
+}
+
+bool AlbumFlowGl::RenderSingleCover(Display& display, float angle, float scale) {
+  if (!gl_) return false;
+  platform::Gles& g = *gl_;
+  const Slot& centre = slots_[kCentreSlot];
+  BeginSingleCover();
   // Sized like the flow's centre cover at scale 1, at the same distance.
   const GlFixed s = ToFixed(scale * kFlowScale);
   g.Scale(s, s, kGlOne);
@@ -347,13 +365,25 @@ bool AlbumFlowGl::RenderSingleCover(Display& display, float angle, float scale) 
   g.Rotate(180 * kGlOne, 0, kGlOne, 0);
   g.Rotate(ToFixed(360 - angle), 0, 0, kGlOne);
   g.Scale(centre.scaleX, centre.scaleY, kGlOne);
-  g.BindTexture(centre.texture >= 0 ? centre.texture : kCentreSlot);
-  g.PushMatrix();
-  DrawCoverWithReflection(true);
-  g.PopMatrix();
-  g.DisableArrays();
-  g.Finish();
-  return ReadBack(display);
+  return FinishSingleCover(display, true);
+}
+
+bool AlbumFlowGl::RenderCard(Display& display, double turn, double scale) {
+  if (!gl_ || viewportHeight_ <= 0) return false;
+  platform::Gles& g = *gl_;
+  BeginSingleCover();
+  // The row's turn for a display turned sideways, so that the card stands on the logical screen.
+  const int zRotation = FlowZRotation(display.rotation());
+  if (zRotation != 0) g.Rotate(zRotation * kGlOne, 0, 0, kGlOne);
+  g.Translate(0, 0, ToFixed(eyeDistance_));
+  g.Rotate(ToFixed(180 + turn), 0, kGlOne, 0);
+  // At scale 1 the quad covers the logical screen: the field of view spans the viewport's height.
+  const double unitsPerPixel =
+      2 * std::tan(kFieldOfViewDegrees / 2 * kPi / 180) * std::abs(eyeDistance_) / viewportHeight_;
+  const double quadSide = kQuadVertices[3] - kQuadVertices[0];
+  g.Scale(ToFixed(display.logicalWidth() * unitsPerPixel / quadSide * scale),
+          ToFixed(display.logicalHeight() * unitsPerPixel / quadSide * scale), kGlOne);
+  return FinishSingleCover(display, false);
 }
 
 bool AlbumFlowGl::ReadBack(Display& display) {

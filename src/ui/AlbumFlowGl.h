@@ -62,6 +62,7 @@ class AlbumFlowGl {
   void TearDown();
   bool available() const { return gl_ != nullptr; }
 
+  PixelFormat pixelFormat() const { return format_; }
   int viewportWidth() const { return viewportWidth_; }
   int viewportHeight() const { return viewportHeight_; }
   float eyeDistance() const { return eyeDistance_; }
@@ -91,6 +92,10 @@ class AlbumFlowGl {
   // The rotation hand-over: one picture alone, in slot 3's texture, turned by (360 − angle)° about the
   // view axis and scaled by `scale`, read back into the back buffer.
   bool RenderSingleCover(Display& display, float angle, float scale);
+  // The card turn of the Now Playing screen: slot 3's picture alone, as large as the logical screen at
+  // scale 1, turned by `turn` degrees about its vertical axis (positive turns the right edge away),
+  // read back into the back buffer.
+  bool RenderCard(Display& display, double turn, double scale);
 
   // The drawing calls, for the tests.
   platform::Gles* gl() { return gl_.get(); }
@@ -109,6 +114,8 @@ class AlbumFlowGl {
   };
 
   void DrawCoverWithReflection(bool reflection);
+  void BeginSingleCover();
+  bool FinishSingleCover(Display& display, bool reflection);
   void DrawReflection();
   bool ReadBack(Display& display);
   // The slot shows the album through this texture name, which is uploaded unless it holds the picture.

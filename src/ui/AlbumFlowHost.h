@@ -1,6 +1,7 @@
 // What the album flow asks of the rest of the program: the album art filled on the main thread, the
-// drawing that stands over the flow, the list timer around its own animations, and the open album's
-// songs. The program implements it where the subsystems are connected; tests record the calls.
+// drawing that stands over the flow, the list timer around its own animations, the open album's
+// songs, and play or pause. The program implements it where the subsystems are connected; tests
+// record the calls.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,8 @@ class AlbumFlowHost {
   virtual void StartListTimer() = 0;
   // The open album's song rows (every stored record, as the flow's back side shows them).
   virtual std::vector<AlbumSongRow> AlbumFlowSongs(int album) = 0;
+  // The flow's Play/Pause button: pauses the song playing, or plays on.
+  virtual void PlayOrPause() = 0;
   // Plays the album from its song `row` on; the flow stays on the screen.
   virtual void PlayAlbumFlowSong(int album, size_t row) = 0;
 };

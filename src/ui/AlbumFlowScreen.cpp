@@ -52,6 +52,14 @@ void OpenList(AlbumFlowScreenState& screen, AlbumFlowContext& context) {
   screen.list.texts.resize(screen.list.rows.size());
 }
 
+void ToggleList(AlbumFlowScreenState& screen, AlbumFlowContext& context) {
+  if (screen.list.album != 0) {
+    CloseList(screen.list);
+  } else {
+    OpenList(screen, context);
+  }
+}
+
 std::u16string RowText(const AlbumSongRow& song, size_t index) {
   std::u16string text;
   const int number = song.row.tag != 0 ? song.row.tag : static_cast<int>(index + 1);
@@ -121,7 +129,25 @@ FlowArea FlowHitTest(const AlbumFlowScreenState& screen, const AlbumFlowContext&
   if (x < side) return FlowArea::kLeftStrip;
   if (x >= Width(context) - side) return FlowArea::kRightStrip;
   if (screen.list.album != 0 && SongListBox(screen.flow, context).Contains(x, y)) return FlowArea::kSongList;
+  switch (screen.bar.ButtonAt(x, y)) {
+    case FlowBarButton::kPlayPause: return FlowArea::kPlayPause;
+    case FlowBarButton::kInfo: return FlowArea::kInfo;
+    case FlowBarButton::kNone: break;
+  }
   return FlowArea::kFlow;
+}
+
+void LayOutFlowSongBar(AlbumFlowScreenState& screen, const AlbumFlowContext& context, const FlowBarLook& look) {
+  const Layout& layout = context.layout;
+  screen.bar.LayOut(FlowBarLayout(Width(context), layout.topBarHeight, layout.flowSideWidth, layout.unit, look));
+}
+
+void DrawFlowSongBar(AlbumFlowScreenState& screen, AlbumFlowContext& context, const FlowText& text,
+                     const FlowBarLook& look, const FlowBarSong& song) {
+  if (context.display.pixelCount() == 0) return;
+  LayOutFlowSongBar(screen, context, look);
+  screen.bar.Draw(context.display, text.drawing, text.fonts, look, song, context.clock.TickCount(),
+                  context.layout.unit);
 }
 
 void OpenAlbumFlowScreen(AlbumFlowScreenState& screen, AlbumFlowContext& context, int playingAlbum,
@@ -175,6 +201,12 @@ void FlowRelease(AlbumFlowScreenState& screen, AlbumFlowContext& context, int x,
     case FlowArea::kRightStrip:
       if (released == FlowArea::kRightStrip) MoveToNext(screen.flow, context, false);
       break;
+    case FlowArea::kPlayPause:
+      if (released == FlowArea::kPlayPause) context.host.PlayOrPause();
+      break;
+    case FlowArea::kInfo:
+      if (released == FlowArea::kInfo) ToggleList(screen, context);
+      break;
     case FlowArea::kFlow: {
       const int slop = context.layout.Scaled(kTapSlop);
       screen.moved = screen.moved || std::abs(x - screen.pressX) > slop || std::abs(y - screen.pressY) > slop;
@@ -186,11 +218,7 @@ void FlowRelease(AlbumFlowScreenState& screen, AlbumFlowContext& context, int x,
       } else if (screen.moved && share <= -needed) {
         MoveToNext(screen.flow, context, false);
       } else if (!screen.moved && CentreCoverBox(screen.flow, context).Contains(x, y)) {
-        if (screen.list.album != 0) {
-          CloseList(screen.list);
-        } else {
-          OpenList(screen, context);
-        }
+        ToggleList(screen, context);
       }
       screen.flow.drag = 0;
       break;

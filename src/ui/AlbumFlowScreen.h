@@ -1,8 +1,10 @@
 // The album flow screen (screen state 5): the row of covers, the strips at its left and right ends
-// that move to the neighbour album, the centre cover that opens the album's song list below it, and
-// the drag that moves the row. Touches arrive already mapped to the layout (landscape) by the
-// program's touch routing, which calls these in the order presses are tested: the strips, the open
-// album's list, then the flow itself.
+// that move to the neighbour album, the centre cover that opens the album's song list below it, the
+// song bar over the row with its Play/Pause and information buttons, and the drag that moves the
+// row. Touches arrive already mapped to the layout (landscape) by the program's touch routing, which
+// calls these; presses are tested in this order: the strips, the open album's list, the bar's
+// buttons, then the flow itself. The information button opens the centre album's song list (or
+// closes it), as a tap on the centre cover does.
 //
 // A drag of the row counts in thirds of the screen width: a third is a full move. A release turns
 // into a move to the neighbour when the finger went at least a quarter of that (a twelfth of the
@@ -16,12 +18,13 @@
 #include "library/AlbumCache.h"
 #include "pixels/Surface.h"
 #include "ui/AlbumFlow.h"
+#include "ui/FlowSongBar.h"
 #include "ui/Text.h"
 
 namespace mivo {
 
 // Where a press landed.
-enum class FlowArea : uint8_t { kNone, kLeftStrip, kRightStrip, kSongList, kFlow };
+enum class FlowArea : uint8_t { kNone, kLeftStrip, kRightStrip, kSongList, kPlayPause, kInfo, kFlow };
 
 // The flow's rectangle on the logical screen: [left, right) × [top, bottom).
 struct FlowBox {
@@ -44,6 +47,7 @@ struct OpenAlbumList {
 struct AlbumFlowScreenState {
   AlbumFlowState flow;
   OpenAlbumList list;
+  FlowSongBar bar;
   FlowArea pressed = FlowArea::kNone;
   int pressX = 0;
   int pressY = 0;
@@ -74,6 +78,12 @@ void CloseAlbumFlowScreen(AlbumFlowScreenState& screen);
 // Timer 1040's first step of the opening: the centre and its neighbours get their art (the caller
 // then redraws the screen).
 void AlbumFlowOpeningStep(AlbumFlowScreenState& screen, AlbumFlowContext& context);
+
+// The song bar's place on the screen (its buttons take presses from then on).
+void LayOutFlowSongBar(AlbumFlowScreenState& screen, const AlbumFlowContext& context, const FlowBarLook& look);
+// The song bar over the flow (laid out first), into the back buffer.
+void DrawFlowSongBar(AlbumFlowScreenState& screen, AlbumFlowContext& context, const FlowText& text,
+                     const FlowBarLook& look, const FlowBarSong& song);
 
 // Touch: press (true when it starts something that follows the finger: the row or the song list),
 // move, and release (slow: the finger was not flicked; a flicked song list glides on).

@@ -397,8 +397,8 @@ void NowPlayingScreen::Flip(bool toBack) {
   turnToBack_ = toBack;
   turnCover_ = false;
   s.flip.Begin(*this);
-  s.flip.Turn(display(), context_.device.Time(), *this, cardRenderer_, toBack ? 1 : -1, context_.layout().unit,
-              kBackFlipLogName);
+  s.flip.Turn(display(), context_.device.Time(), *this, context_.host.CardTurnRenderer(), toBack ? 1 : -1,
+              context_.layout().unit, kBackFlipLogName);
   context_.host.KeepAnimating();
 }
 
@@ -411,7 +411,7 @@ void NowPlayingScreen::TurnInCover(int direction) {
   if (FolderOf(s.shownSong) == FolderOf(p.nowPlaying.song)) return;
   turnCover_ = true;
   s.flip.Begin(*this);
-  s.flip.Turn(display(), context_.device.Time(), *this, cardRenderer_, direction < 0 ? -1 : 1,
+  s.flip.Turn(display(), context_.device.Time(), *this, context_.host.CardTurnRenderer(), direction < 0 ? -1 : 1,
               context_.layout().unit, kCoverFlipLogName);
   turnCover_ = false;
   context_.host.KeepAnimating();

@@ -51,8 +51,6 @@ class NowPlayingScreen : private CardFlipScreen {
   // The tab bar is shown (or on its way): it takes the touches at the bottom of the screen.
   bool TabBarShown() const { return state().tabBar.shown; }
   bool BackShown() const { return state().backShown; }
-  // The OpenGL ES frame for the card turn (null: the flat turn).
-  void SetCardRenderer(CardRenderer* renderer) { cardRenderer_ = renderer; }
 
   // ---- Touch ----
   NowPlayingPress Press(int x, int y, uint32_t now);
@@ -115,7 +113,6 @@ class NowPlayingScreen : private CardFlipScreen {
 
   ScreensContext& context_;
   LibraryScreens& library_;
-  CardRenderer* cardRenderer_ = nullptr;
   bool turnToBack_ = false;  // what the turn in progress does half-way
   bool turnCover_ = false;
 };

@@ -8,6 +8,7 @@ struct ScreenRect {
   bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
   int width() const { return right - left; }
   int height() const { return bottom - top; }
+  friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
 };
 
 }  // namespace mivo

@@ -13,6 +13,8 @@
 
 namespace mivo {
 
+class CardRenderer;
+
 enum class TouchPhase : uint8_t { Press, Move, Release };
 
 // The pop-up menus a screen opens.
@@ -66,6 +68,9 @@ class ScreensHost {
   virtual void CycleShuffleMode() = 0;
   // Song `index` of the current album, tapped on the back of the cover.
   virtual void PlayAlbumSong(int index) = 0;
+  // The OpenGL ES frame of the cover's card turn; null while OpenGL ES does not draw, and the flat
+  // turn is used.
+  virtual CardRenderer* CardTurnRenderer() = 0;
 
   // ---- Pop-up panels (the menu and the notices) ----
   virtual void OpenMenu(MenuKind menu) = 0;

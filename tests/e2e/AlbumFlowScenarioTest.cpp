@@ -178,5 +178,20 @@ TEST_F(AlbumFlowScenario, AlbumArtForTheFlowFillsInTheBackground) {
   }
 }
 
+// The cover's card turn on Now Playing: with OpenGL ES the flow's renderer draws its frames (the log
+// names the turn at its start and end), without it the flat turn does (not logged); either way the
+// album's songs end up on the back of the cover.
+TEST_F(AlbumFlowScenario, TheCoversCardTurnIsDrawnByOpenGlWhenItIsThere) {
+  test::TurnDebugOn(device);
+  for (bool withoutOpenGl : {false, true}) {
+    std::filesystem::remove(device.ProgramFile("mivo.log"));
+    const std::vector<std::string> dumps = Run("wait 300\ntap 240 460\nwait 500\ndump\nquit\n", withoutOpenGl);
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(test::DumpValue(dumps[0], "back"), "1") << dumps[0];
+    const std::string log = test::AsciiFromUtf16(test::ReadFile(device.ProgramFile("mivo.log")));
+    EXPECT_EQ(log.find("OGLAFFlipScreen End") != std::string::npos, !withoutOpenGl) << log;
+  }
+}
+
 }  // namespace
 }  // namespace mivo

@@ -191,6 +191,67 @@ TEST_P(RotatedBlitTest, StretchedStripsMatchTheUnturnedScreen) {
 INSTANTIATE_TEST_SUITE_P(Rotations, RotatedBlitTest,
                          ::testing::Values(kRotation0, kRotation90, kRotation180, kRotation270));
 
+// Turned screens of odd sizes, tall and wide, that the turned blits cut into several bands of rows
+// and blocks of columns with ragged ends: every blit gives exactly what the same blit gives on an
+// unturned screen of the logical size, which draws along its rows one pixel after another.
+struct OddScreen {
+  int width, height;  // physical
+  int x, y;           // where the picture goes, logical
+};
+constexpr OddScreen kOddScreens[] = {{531, 37, -5, 3}, {37, 531, 2, -7}, {17, 9, 1, 1}, {600, 301, -1, 0}};
+
+class OddTurnedBlitTest : public ::testing::TestWithParam<int> {};
+
+std::vector<uint16_t> LogicalPixels(Display& display) {
+  std::vector<uint16_t> pixels;
+  for (int y = 0; y < display.logicalHeight(); ++y) {
+    for (int x = 0; x < display.logicalWidth(); ++x) pixels.push_back(display.LogicalPixel(x, y));
+  }
+  return pixels;
+}
+
+// The first logical pixel where the two differ, as "x,y"; empty when they are the same.
+std::string FirstDifference(Display& turned, Display& flat) {
+  const std::vector<uint16_t> a = LogicalPixels(turned), b = LogicalPixels(flat);
+  for (size_t i = 0; i < a.size(); ++i) {
+    const int w = flat.logicalWidth();
+    if (a[i] != b[i]) return std::to_string(static_cast<int>(i) % w) + "," + std::to_string(static_cast<int>(i) / w);
+  }
+  return "";
+}
+
+TEST_P(OddTurnedBlitTest, MatchTheUnturnedScreenPixelForPixel) {
+  std::mt19937 random(5);
+  for (const OddScreen& screen : kOddScreens) {
+    Display turned = MakeDisplay(screen.width, screen.height, kRgb565, GetParam());
+    Display flat = MakeDisplay(turned.logicalWidth(), turned.logicalHeight());
+    for (int y = 0; y < flat.logicalHeight(); ++y) {
+      for (int x = 0; x < flat.logicalWidth(); ++x) turned.LogicalPixel(x, y) = flat.LogicalPixel(x, y) = random();
+    }
+    for (const bool coverage : {false, true}) {
+      const int w = flat.logicalWidth() + 9, h = flat.logicalHeight() + 11;
+      std::vector<uint16_t> pixels(static_cast<size_t>(w) * h);
+      std::vector<uint8_t> weights(coverage ? pixels.size() : 0);
+      for (auto& p : pixels) p = random() % 4 == 0 ? kKey : static_cast<uint16_t>(random());
+      for (auto& c : weights) c = static_cast<uint8_t>(random() % 33);
+      pixels[0] = kKey;
+      const Surface src = MakeSurface(w, h, pixels, weights);
+      for (const uint32_t mode : {SRCCOPY, BLIT_BLEND, BLIT_KEY, BLIT_COVERKEY}) {
+        for (const int alpha : {32, 13}) {
+          Blit(turned, src, screen.x, screen.y, 0, 0, 3, 1, mode, alpha);
+          Blit(flat, src, screen.x, screen.y, 0, 0, 3, 1, mode, alpha);
+          ASSERT_EQ(FirstDifference(turned, flat), "")
+              << screen.width << "x" << screen.height << " mode " << mode << " alpha " << alpha
+              << (coverage ? " with coverage" : "");
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rotations, OddTurnedBlitTest,
+                         ::testing::Values(kRotation0, kRotation90, kRotation180, kRotation270));
+
 struct StretchCase {
   std::string name;
   std::vector<uint8_t> coverage;

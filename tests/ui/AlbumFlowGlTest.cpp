@@ -7,6 +7,7 @@
 #include "FlowFixtures.h"
 #include "pixels/SurfaceFixtures.h"
 #include "platform/MesaGles.h"
+#include "ui/FlowCardRenderer.h"
 
 namespace mivo {
 namespace {
@@ -329,6 +330,98 @@ TEST_F(AlbumFlowGlMesaTest, TheRowTurnsWithTheDisplay) {
   EXPECT_NEAR((centre.top + centre.bottom) / 2, 400, 2);
   ASSERT_GE(left.right, left.left);
   EXPECT_GT(left.top, centre.bottom - 40) << "logical left is physically down on a code-1 screen";
+}
+
+// ---- The Now Playing screen's card turn, drawn by Mesa ----
+
+// A face whose top half is red and bottom half blue, the logical screen's size.
+Surface TwoColourFace(int width, int height) {
+  Surface face = test::SolidSurface(width, height, 0xF800);
+  for (int y = height / 2; y < height; ++y) std::fill_n(face.Row(y), width, uint16_t{0x001F});
+  return face;
+}
+
+// Whether the logical pixel is mostly red or mostly blue (the texture's filtering blurs the seam).
+bool Reddish(uint16_t p) { return (p >> 11) >= 24 && (p & 0x1F) < 8; }
+bool Bluish(uint16_t p) { return (p & 0x1F) >= 24 && (p >> 11) < 8; }
+
+// The lit rows of a logical column (from the first to the last pixel that is not black).
+int LitHeight(Display& display, int x) {
+  int top = -1, bottom = -1;
+  for (int y = 0; y < display.logicalHeight(); ++y) {
+    if (display.LogicalPixel(x, y) == 0) continue;
+    if (top < 0) top = y;
+    bottom = y;
+  }
+  return top < 0 ? 0 : bottom - top + 1;
+}
+
+class FlowCardMesaTest : public AlbumFlowGlMesaTest {
+ protected:
+  void Turn(int rotation) {
+    display.SetRotation(rotation);
+    const Surface face = TwoColourFace(display.logicalWidth(), display.logicalHeight());
+    ASSERT_TRUE(card.UploadCard(face, 512, 1024));
+  }
+  FlowCardRenderer card{gl};
+};
+
+// At full size the card covers the logical screen the right way up, upright and sideways alike.
+TEST_F(FlowCardMesaTest, AtFullSizeTheCardIsTheScreen) {
+  for (int rotation : {kRotation0, kRotation90, kRotation270}) {
+    Turn(rotation);
+    ASSERT_TRUE(card.RenderCard(display, 0, 1));
+    const int w = display.logicalWidth(), h = display.logicalHeight();
+    for (auto [x, y] : {std::pair{4, 4}, {w - 5, 4}, {w / 2, h / 4}}) {
+      EXPECT_TRUE(Reddish(display.LogicalPixel(x, y))) << rotation << ": " << x << "," << y;
+    }
+    for (auto [x, y] : {std::pair{4, h - 5}, {w - 5, h - 5}, {w / 2, 3 * h / 4}}) {
+      EXPECT_TRUE(Bluish(display.LogicalPixel(x, y))) << rotation << ": " << x << "," << y;
+    }
+  }
+}
+
+// Shrunk, it leaves a black border; turned by a positive angle its right edge goes away from the
+// viewer (shorter than the left one) and its width narrows.
+TEST_F(FlowCardMesaTest, TheCardShrinksAndTurnsAboutItsVerticalAxis) {
+  Turn(kRotation0);
+  ASSERT_TRUE(card.RenderCard(display, 0, 0.9));
+  EXPECT_EQ(display.LogicalPixel(4, 4), 0);
+  EXPECT_TRUE(Reddish(display.LogicalPixel(240, 200)));
+  ASSERT_TRUE(card.RenderCard(display, 54, 0.9));
+  int left = 0, right = 479;
+  while (left < 480 && LitHeight(display, left) == 0) ++left;
+  while (right >= 0 && LitHeight(display, right) == 0) --right;
+  ASSERT_LT(left, right);
+  EXPECT_LT(right - left, 480 * 0.9 * 0.7) << "cos 54° narrows it";
+  EXPECT_GT(LitHeight(display, left + 2), LitHeight(display, right - 2) + 20) << "the right edge is further away";
+  ASSERT_TRUE(card.RenderCard(display, -54, 0.9));
+  left = 0, right = 479;
+  while (left < 480 && LitHeight(display, left) == 0) ++left;
+  while (right >= 0 && LitHeight(display, right) == 0) --right;
+  EXPECT_LT(LitHeight(display, left + 2) + 20, LitHeight(display, right - 2)) << "the other way, the left edge";
+}
+
+// The card goes up as slot 3's texture; the row takes its own picture back there next time.
+TEST_F(AlbumFlowGlTest, TheCardBorrowsTheCentreSlotUntilTheRowIsDrawnAgain) {
+  Init(480, 800);
+  Frame(5, 0);
+  const uint64_t before = gl.uploads();
+  FlowCardRenderer card{gl};
+  ASSERT_TRUE(card.UploadCard(test::SolidSurface(480, 800, 0x1234), 512, 1024));
+  EXPECT_EQ(gl.uploads(), before + 1);
+  Frame(5, 0);
+  EXPECT_EQ(gl.uploads(), before + 2) << "only the centre goes up again";
+  EXPECT_EQ(gl.slotAlbum(kCentreSlot), 5);
+}
+
+TEST(FlowCard, WithoutOpenGlThereIsNoCard) {
+  AlbumFlowGl gl;
+  FlowCardRenderer card{gl};
+  Display display = test::MakeDisplay(48, 80);
+  EXPECT_FALSE(card.available());
+  EXPECT_FALSE(card.UploadCard(test::SolidSurface(48, 80, 1), 64, 128));
+  EXPECT_FALSE(card.RenderCard(display, 0, 1));
 }
 
 }  // namespace

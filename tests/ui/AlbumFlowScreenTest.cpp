@@ -159,6 +159,91 @@ TEST_F(AlbumFlowScreenTest, TheSongListScrollsAndGlides) {
   EXPECT_FALSE(FlowFlick(screen, context, 120)) << "a flicked row does not scroll the list";
 }
 
+// The song bar's pictures, each a colour of its own; the bar is 84 high under the 32-high status bar.
+class AlbumFlowSongBarTest : public AlbumFlowScreenTest {
+ protected:
+  static constexpr uint16_t kPlayColour = 0x07E0, kPauseColour = 0xF81F, kInfoColour = 0x001F;
+  AlbumFlowSongBarTest() {
+    AlbumFlowContext context = Context();
+    LayOutFlowSongBar(screen, context, Look());
+  }
+  FlowBarLook Look() const { return {strip, play, pause, info, 84}; }
+  void DrawBar(bool paused) {
+    Draw();
+    AlbumFlowContext context = Context();
+    TextDrawing drawing{renderer, display.pixelFormat()};
+    DrawFlowSongBar(screen, context, FlowText{drawing, fonts}, Look(),
+                    FlowBarSong{{u"Title", u"Artist", u"Album"}, paused});
+  }
+  int LitPixels(const ScreenRect& box) {
+    int lit = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+      for (int x = box.left; x < box.right; ++x) {
+        const uint16_t p = display.LogicalPixel(x, y);
+        lit += (p >> 11) >= 24 && ((p >> 5) & 0x3F) >= 48 && (p & 0x1F) >= 24 ? 1 : 0;
+      }
+    }
+    return lit;
+  }
+
+  Surface strip = test::SolidSurface(1, 84, 0x0010);
+  Surface play = test::SolidSurface(32, 32, kPlayColour);
+  Surface pause = test::SolidSurface(32, 32, kPauseColour);
+  Surface info = test::SolidSurface(32, 32, kInfoColour);
+};
+
+// The strips come first, so the buttons stand just inside them (202 wide here): Play/Pause at the
+// left end of the band between the strips, the information button at its right end.
+TEST_F(AlbumFlowSongBarTest, PressesHitTheStripsBeforeTheBarsButtons) {
+  const FlowBarGeometry& bar = screen.bar.geometry();
+  EXPECT_EQ(bar.bar, (ScreenRect{0, 32, 800, 116}));
+  EXPECT_EQ(bar.playPause, (ScreenRect{206, 58, 238, 90}));
+  EXPECT_EQ(bar.info, (ScreenRect{562, 58, 594, 90}));
+  struct Case {
+    int x, y;
+    FlowArea area;
+  };
+  const Case cases[] = {{206, 58, FlowArea::kPlayPause}, {237, 89, FlowArea::kPlayPause}, {238, 74, FlowArea::kFlow},
+                        {220, 90, FlowArea::kFlow},      {562, 74, FlowArea::kInfo},      {593, 89, FlowArea::kInfo},
+                        {201, 74, FlowArea::kLeftStrip}, {598, 74, FlowArea::kRightStrip}, {400, 74, FlowArea::kFlow}};
+  AlbumFlowContext context = Context();
+  for (const Case& c : cases) EXPECT_EQ(FlowHitTest(screen, context, c.x, c.y), c.area) << c.x << "," << c.y;
+  Tap(300, 200);  // the centre album's songs open below the cover, away from the bar
+  ASSERT_EQ(screen.list.album, 5);
+  for (const Case& c : cases) EXPECT_EQ(FlowHitTest(screen, context, c.x, c.y), c.area) << c.x << "," << c.y;
+}
+
+// A button acts when the finger lifts on it: Play/Pause asks the player, the information button
+// opens the centre album's songs and closes them again. Neither follows the finger.
+TEST_F(AlbumFlowSongBarTest, TheButtonsActWhenReleasedOnThem) {
+  AlbumFlowContext context = Context();
+  EXPECT_FALSE(FlowPress(screen, context, 220, 74));
+  FlowRelease(screen, context, 300, 74, true);
+  EXPECT_TRUE(host.events.empty()) << "released off the button";
+  Tap(220, 74);
+  EXPECT_EQ(host.events, (std::vector<std::string>{"play or pause"}));
+  EXPECT_EQ(screen.flow.current, 5);
+  Tap(578, 74);
+  EXPECT_EQ(screen.list.album, 5);
+  EXPECT_EQ(host.events.back(), "songs 5");
+  Tap(578, 74);
+  EXPECT_EQ(screen.list.album, 0);
+}
+
+// Drawn over the flow: Pause while a song plays, Play while paused, the information button, and the
+// song's lines in white between them (the covers under the bar are darkened by its background).
+TEST_F(AlbumFlowSongBarTest, TheBarAndItsButtonsStandOverTheFlow) {
+  const FlowBarGeometry bar = screen.bar.geometry();
+  DrawBar(false);
+  EXPECT_EQ(display.LogicalPixel(222, 74), kPauseColour);
+  EXPECT_EQ(display.LogicalPixel(578, 74), kInfoColour);
+  EXPECT_GT(LitPixels({bar.textX, bar.bar.top, bar.textX + bar.textRoom, bar.bar.bottom}), 0);
+  EXPECT_EQ(LitPixels({0, bar.bar.top, bar.playPause.left, bar.bar.bottom}), 0) << "the lines stay between the buttons";
+  EXPECT_EQ(LitPixels({bar.info.right, bar.bar.top, 800, bar.bar.bottom}), 0);
+  DrawBar(true);
+  EXPECT_EQ(display.LogicalPixel(222, 74), kPlayColour);
+}
+
 TEST_F(AlbumFlowScreenTest, TheOpeningGetsTheArtOfTheCentreAndItsNeighbours) {
   library = test::FlowLibrary(9, 324, false);
   AlbumFlowContext context = Context();

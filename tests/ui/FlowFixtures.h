@@ -172,6 +172,7 @@ class RecordingFlowHost : public AlbumFlowHost {
   void PlayAlbumFlowSong(int album, size_t row) override {
     events.push_back("play " + std::to_string(album) + " " + std::to_string(row));
   }
+  void PlayOrPause() override { events.push_back("play or pause"); }
 
   std::vector<int> cached;
   int overlays = 0;
