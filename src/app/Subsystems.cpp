@@ -35,6 +35,11 @@ bool Subsystems::CreateScreenOutput(std::u16string& error) {
   return SetUpScreen(app_.presentation, app_.device, app_.process.mainWindow, app_.settings.DisplayMode, error);
 }
 
+// Each output path presents the back buffer as drawn: none presents through OpenGL, and the system's
+// own display rotation turns them, so none keeps the display upright behind the layout's back.
+bool Subsystems::OutputUsesOpenGl() const { return false; }
+bool Subsystems::OutputKeepsDisplayUpright() const { return false; }
+
 void Subsystems::CreateLayoutAndFonts() { SetUpLayoutAndFonts(app_.presentation, app_.device); }
 
 void Subsystems::LoadSkin() {

@@ -1,7 +1,6 @@
 // The one place that connects the subsystems: every host interface of the program, implemented by
-// calling the subsystem that does the work. It owns the play queue. The work that is still to be
-// built (the album flow and the panels) is kept together in
-// NotYetBuilt.cpp, each body what the program does until that piece exists.
+// calling the subsystem that does the work. It owns the play queue. Its bodies are grouped by area:
+// Subsystems.cpp and SubsystemsScreens, -NowPlaying, -Flow, -Phone, -Power and -Remote.cpp.
 //
 // Tests derive from it to watch or replace single calls.
 #pragma once

@@ -188,4 +188,29 @@ void Subsystems::PlayAlbumFlowSong(int album, size_t row) {
   screen.previousScreen = previous;
 }
 
+// ---- The screens that are neither lists nor Now Playing: the album flow ----
+// (About is a panel.)
+bool Subsystems::ScreenPress(ScreenState screen, int x, int y) {
+  return screen == ScreenState::AlbumFlow && AlbumFlowPress(x, y);
+}
+void Subsystems::ScreenDrag(ScreenState screen, int x, int y, int, int) {
+  if (screen == ScreenState::AlbumFlow) AlbumFlowMove(x, y);
+}
+void Subsystems::ScreenRelease(ScreenState screen, int x, int y, bool slow) {
+  if (screen == ScreenState::AlbumFlow) AlbumFlowRelease(x, y, slow);
+}
+void Subsystems::ScreenFlick(ScreenState screen, int step) {
+  if (screen == ScreenState::AlbumFlow) AlbumFlowFlick(step);
+}
+void Subsystems::DrawScreen(ScreenState screen) {
+  if (screen == ScreenState::AlbumFlow) {
+    DrawAlbumFlow();
+  } else {
+    app_.presentation.display.Clear(0);
+  }
+}
+bool Subsystems::ScreenAnimating(ScreenState screen) const {
+  return screen == ScreenState::AlbumFlow && AlbumFlowAnimating();
+}
+
 }  // namespace mivo
