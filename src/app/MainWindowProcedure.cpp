@@ -74,7 +74,8 @@ void DispatchWhileRunning(AppState& app, ShellHost& host, uint32_t message, uint
       host.WheelTurned(PointParamX(lParam), PointParamY(lParam), platform::WheelParamDelta(wParam));
       return;
     case kNoticeOrientation:
-      OnOrientationNotice(app.sensors, app.power, app.device.Windows(), app.process.mainWindow, wParam);
+      OnOrientationNotice(app.sensors, app.power, app.device.Windows(), app.device.Reg(), app.process.mainWindow,
+                          wParam);
       return;
     case platform::kMessageTurnDisplay:
       OnTurnDisplayRequest(app, wParam);

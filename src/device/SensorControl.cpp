@@ -32,6 +32,9 @@ bool StartSensorService(SensorState& sensors, platform::SensorService& service, 
   sensors.orientationNotice = registry.NotifyOnChange(platform::RegistryRoot::LocalMachine, platform::kSensorKey,
                                                       platform::kOrientationValue, poster, window, kNoticeOrientation);
   orientation = ReadOrientation(registry).value_or(kOrientationUnknown);
+  // The turns are counted from the position the device is in now: without it the first turn
+  // sideways would only be remembered and open nothing.
+  if ((orientation & 0x0F) < 4) sensors.rememberedOrientation = static_cast<uint8_t>(orientation & 0x0F);
   sensors.serviceStarted = true;
   return true;
 }

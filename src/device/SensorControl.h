@@ -19,7 +19,8 @@ inline constexpr uint8_t kLayoutRotation90 = 1;
 inline constexpr uint8_t kLayoutRotation270 = 4;
 
 // `StartSensorService`: when the service runs, its orientation value is followed (the registry
-// posts 0x803C to the window at each change) and read into `orientation`. False when it does not run.
+// posts 0x803C to the window at each change) and read into `orientation`, which becomes the
+// remembered orientation when it is a position (below 4). False when it does not run.
 bool StartSensorService(SensorState& sensors, platform::SensorService& service, platform::Registry& registry,
                         platform::MessagePoster& poster, platform::WindowHandle window, uint32_t& orientation);
 // `StopSensorService`: the notices end; true when the service ran.

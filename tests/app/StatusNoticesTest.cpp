@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 #include "device/OrientationNotice.h"
 #include "device/StatusNotices.h"
+#include "platform/SensorService.h"
 
 namespace mivo {
 namespace {
@@ -129,6 +130,18 @@ TEST_F(OrientationNotices, ZeroForgetsTheOrientationAndTheNextOneIsOnlyRemembere
   EXPECT_EQ(app.sensors.rememberedOrientation, 3);
   Run(1000);
   EXPECT_TRUE(calls.empty());
+}
+
+// The registry tells a removed value as 0 too; while the value reads 0 the notice is position 0,
+// one of the two sideways ones, and is applied like the others.
+TEST_F(OrientationNotices, ZeroIsSidewaysWhileTheValueReadsZero) {
+  platform::RegistryKey key = app.device.Reg().CreateKey(platform::RegistryRoot::LocalMachine, platform::kSensorKey);
+  ASSERT_TRUE(key);
+  key.SetDword(platform::kOrientationValue, 0);
+  Post(kNoticeOrientation, 0);
+  EXPECT_EQ(app.sensors.rememberedOrientation, 2);
+  Run(500);
+  EXPECT_EQ(calls, std::vector<std::string>{"ApplyOrientation 0"});
 }
 
 }  // namespace

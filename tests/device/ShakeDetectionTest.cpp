@@ -206,12 +206,34 @@ TEST(SensorService, StartsOnlyWhileTheServiceRunsAndFollowsTheOrientation) {
   platform::SimulatedSensorService present{registry, true, 100};
   ASSERT_TRUE(StartSensorService(sensors, present, registry, poster, 1, orientation));
   EXPECT_EQ(orientation, 2u);
+  EXPECT_EQ(sensors.rememberedOrientation, 2) << "the first turn counts from where the device is";
   present.SetOrientation(0);
   EXPECT_TRUE(StopSensorService(sensors, present));
   present.SetOrientation(3);
   EXPECT_EQ(poster.posted, (std::vector<std::pair<uint32_t, uintptr_t>>{{0x803C, 0}})) << "nothing after the stop";
   EXPECT_EQ(present.ServiceStarts(), 1u);
   EXPECT_EQ(present.ServiceStops(), 1u);
+}
+
+// The value found at the start is where the turns are counted from; what is not a position is not.
+TEST(SensorService, RemembersThePositionFoundAtTheStart) {
+  for (auto [value, remembered] : std::vector<std::pair<uint32_t, uint8_t>>{
+           {0, 0}, {3, 3}, {0x11, 1}, {7, kOrientationUnknown}, {0xFF, kOrientationUnknown}}) {
+    test::TempDir dir;
+    platform::Diagnostics quiet{[](std::string_view) {}};
+    platform::Registry registry{dir.path(), quiet};
+    platform::SimulatedSensorService service{registry, true, 100};
+    service.SetOrientation(value);
+    struct : platform::MessagePoster {
+      bool PostMessage(platform::WindowHandle, uint32_t, uintptr_t, intptr_t) override { return true; }
+    } poster;
+    SensorState sensors;
+    uint32_t orientation = 0;
+    ASSERT_TRUE(StartSensorService(sensors, service, registry, poster, 1, orientation));
+    EXPECT_EQ(orientation, value);
+    EXPECT_EQ(sensors.rememberedOrientation, remembered) << value;
+    StopSensorService(sensors, service);
+  }
 }
 
 }  // namespace

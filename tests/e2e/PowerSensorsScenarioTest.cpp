@@ -202,6 +202,37 @@ TEST_F(Shake, NothingIsReadWhilePausedOrDark) {
   EXPECT_TRUE(Logged("Close GSensor 1 1"));
 }
 
+// ---- Orientation ----
+
+class Orientation : public PowerSensorsScenario {
+ protected:
+  Orientation() { Add("\"IgnoreScreenRotation\"=hex:00\n\"NoAlbumFlow\"=hex:00\n"); }
+};
+
+// The device starts upright (2); each position is held a second, so that it settles.
+TEST_F(Orientation, TurningSidewaysOnNowPlayingOpensTheAlbumFlowAndUprightClosesIt) {
+  const std::string out = Run("command 101\nwait 1000\ndump\n"
+                              "sensor orientation 0\nwait 1000\ndump\nsensor orientation 3\nwait 1000\ndump\n"
+                              "sensor orientation 1\nwait 1000\ndump\nsensor orientation 2\nwait 1000\ndump\n");
+  EXPECT_EQ(Values(out, "screen"), "4,5,4,5,4,") << out;
+  EXPECT_TRUE(Logged("Init GSensor 1(2) 0"));
+}
+
+TEST_F(Orientation, NoticesWithinHalfASecondApplyOnlyTheLast) {
+  // Sideways, then upright 400 ms later: the flow never opens, and the upright position is the one
+  // remembered, so that the next turn sideways opens it.
+  const std::string out = Run("command 101\nwait 1000\nsensor orientation 0\nwait 400\ndump\n"
+                              "sensor orientation 3\nwait 400\ndump\nwait 200\ndump\n"
+                              "sensor orientation 1\nwait 1000\ndump\n");
+  EXPECT_EQ(Values(out, "screen"), "4,4,4,5,") << out;
+}
+
+TEST_F(Orientation, WithNoAlbumFlowTurningChangesNothing) {
+  test::SetSetting(device, "NoAlbumFlow", "hex:01");
+  const std::string out = Run("command 101\nwait 1000\nsensor orientation 0\nwait 1000\ndump\n");
+  EXPECT_EQ(Values(out, "screen"), "4,") << out;
+}
+
 // ---- System volume ----
 
 TEST_F(PowerSensorsScenario, TheSoundTypeAtStartIsGivenBackAndTheOnePlayedWithComesBackNextTime) {
