@@ -113,6 +113,19 @@ TEST_F(Timers, IdleResetKeepsTheDeviceAwakeOnlyWhilePlaying) {
   EXPECT_EQ(calls, std::vector<std::string>{"ResetIdleTimer"});
 }
 
+// Music goes on playing behind another program, so losing the front leaves the idle reset running
+// (only the drawing, the clock and the display-off timers rest): the device must not fall asleep.
+TEST_F(Timers, IdleResetGoesOnInTheBackground) {
+  windows.SetTimer(main, kTimerIdleReset, 1000);
+  app.playback.paused = false;
+  platform::WindowHandle other = windows.CreateWindow(u"Other", u"Other", 0, [](platform::WindowHandle, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; });
+  windows.SetForegroundWindow(other);
+  windows.RunPending();
+  ASSERT_TRUE(app.presentation.display.suspended()) << "the window lost the front";
+  Run(2000);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "ResetIdleTimer"), 2);
+}
+
 TEST_F(Timers, OneShotTimersActOnce) {
   app.playback.paused = true;  // as a call left it: the resume after the call plays again
   for (uint32_t id : {kTimerResumeAfterCall, kTimerResumeLastSong, kTimerOrientation, kTimerHookRemoteWindows,
