@@ -54,21 +54,25 @@ void Subsystems::SetAudioPower(bool on) {
 uintptr_t Subsystems::ReleaseAudioPower() { return ReleaseAudio(app_.power, app_.device.PowerManagement()); }
 
 // A dark panel shows nothing: the last frame presented is black and no other follows until the
-// panel is lit again (a desktop window has no panel of its own to switch).
+// panel is lit again. A frame buffer's panel is powered down as well (a desktop window has no panel
+// of its own to switch).
 void Subsystems::SwitchDisplay(bool on) {
   platform::WindowSystem& windows = app_.device.Windows();
   if (!SwitchDisplayPower(app_.power, app_.device.PowerManagement(), app_.device.Time(), windows,
                           app_.process.mainWindow, on))
     return;
   ScreenOutput* output = app_.presentation.screenOutput.get();
+  platform::FrameOutput* screen = output != nullptr ? output->output() : nullptr;
   if (!on) {
     if (output != nullptr && !app_.presentation.display.suspended()) {
       app_.presentation.display.Clear(0);
       output->Present();
       output->SuspendOutput();
     }
+    if (screen != nullptr) screen->SwitchPanel(false);
     return;
   }
+  if (screen != nullptr) screen->SwitchPanel(true);
   if (output != nullptr && !windows.IsWindowMinimized(app_.process.mainWindow)) output->ResumeOutput();
   RestartDisplayOffTimers(app_);
   RedrawScreen();

@@ -73,6 +73,7 @@ std::unique_ptr<FrameBufferOutput> FrameBufferOutput::Open(const std::filesystem
   output->rowBytes_ = rowBytes;
   output->geometry_ = {static_cast<int>(variable.xres), static_cast<int>(variable.yres), *layout};
   output->input_ = std::move(input);
+  output->blank_ = FrameBufferBlank(output->fd_);
   return output;
 }
 
@@ -85,6 +86,8 @@ std::unique_ptr<EventSource> FrameBufferOutput::OpenInput(WindowSystem& windows,
                                                           std::string& error) {
   return KernelInputSource::Open(windows, windows.Time(), target, input_, geometry_.width, geometry_.height, error);
 }
+
+bool FrameBufferOutput::SwitchPanel(bool on) { return blank_.Switch(on); }
 
 bool FrameBufferOutput::Present(std::span<const uint16_t> pixels) {
   const size_t width = static_cast<size_t>(geometry_.width);

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "platform/FrameBufferBlank.h"
 #include "platform/FrameOutput.h"
 #include "platform/KernelInput.h"
 
@@ -46,6 +47,8 @@ class FrameBufferOutput final : public FrameOutput {
 
   FrameGeometry Geometry() const override { return geometry_; }
   bool Present(std::span<const uint16_t> pixels) override;
+  // The panel powered down or lit through the driver's blanking (FBIOBLANK).
+  bool SwitchPanel(bool on) override;
   // The kernel's touch screen and keys.
   std::unique_ptr<EventSource> OpenInput(WindowSystem& windows, WindowHandle target, std::string& error) override;
 
@@ -57,6 +60,7 @@ class FrameBufferOutput final : public FrameOutput {
   size_t rowBytes_ = 0;
   FrameGeometry geometry_;
   KernelInputSettings input_;
+  FrameBufferBlank blank_{-1};
 };
 
 }  // namespace mivo::platform

@@ -34,6 +34,12 @@ class FrameOutput {
   virtual bool Resize(int width, int height) {
     return width == Geometry().width && height == Geometry().height;
   }
+  // The panel behind the screen powered down (off) or lit again (on). Only a frame buffer has a
+  // panel of its own to switch; other screens answer false.
+  virtual bool SwitchPanel(bool on) {
+    (void)on;
+    return false;
+  }
   // The title of the screen's window on a desktop (UTF-8); screens without one ignore it.
   virtual void SetTitle(const std::string& title) { (void)title; }
   // The screen as its viewer holds it: the system's display orientation (0, 1 = 90°, 2 = 180°,
