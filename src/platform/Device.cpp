@@ -167,7 +167,7 @@ void Device::MakePhoneServices() {
   state_ = std::make_unique<LiveSystemState>(*registry_, *systemBus_);
   power_ = std::make_unique<HostPowerSupply>(*systemBus_);
   powerControl_ = std::make_unique<HostPowerControl>(*systemBus_);
-  sensors_ = std::make_unique<IioSensorService>(*registry_);
+  sensors_ = std::make_unique<IioSensorService>(*registry_, "/sys/bus/iio/devices", systemBus_.get());
   volume_ = std::make_unique<SoundServerVolume>(*registry_);
 }
 

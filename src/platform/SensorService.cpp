@@ -151,7 +151,7 @@ TiltAngles AnglesOfAxes(double x, double y, double z) {
   return TiltAngles{WholeDegrees(std::atan2(x, z)), WholeDegrees(std::atan2(y, z))};
 }
 
-IioSensorService::IioSensorService(Registry& registry, std::filesystem::path folder) {
+IioSensorService::IioSensorService(Registry& registry, std::filesystem::path folder, DBusLink* systemBus) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     const std::filesystem::path& device = entry.path();
@@ -160,11 +160,24 @@ IioSensorService::IioSensorService(Registry& registry, std::filesystem::path fol
       accelerometer_ = device;
     if (!light_ && IlluminanceFile(device)) light_ = device;
   }
-  if (!accelerometer_) return;
+  if (systemBus != nullptr) orientation_ = std::make_unique<SensorProxyOrientation>(*systemBus, registry);
+  present_ = accelerometer_.has_value() || (orientation_ && orientation_->Available());
+  if (!present_) return;
   // The service's mark in the registry, as on a device that has it.
   RegistryKey key = registry.CreateKey(RegistryRoot::LocalMachine, kSensorKey);
   uint32_t code = 0;
   if (key && key.ReadDword(kOrientationValue, code) != ERROR_SUCCESS) key.SetDword(kOrientationValue, 2);
+}
+
+bool IioSensorService::SignalServiceEvent(std::u16string_view name) {
+  if (orientation_) {
+    if (name == kSensorServiceStart) {
+      orientation_->Start();
+    } else {
+      orientation_->Stop();
+    }
+  }
+  return present_;
 }
 
 uintptr_t IioSensorService::Open(uint32_t sensor) {

@@ -7,18 +7,21 @@
 // orientation value and queue the tilt samples, and the light sensor reads what it was last given
 // (device.ini `light`, 100 when absent). On this machine the sensors are the kernel's IIO devices
 // (/sys/bus/iio/devices): the angles come from the accelerometer's three axes, the luminance from a
-// light sensor; without an accelerometer the service does not run.
+// light sensor, and the orientation from iio-sensor-proxy; without an accelerometer the service
+// does not run.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "platform/Registry.h"
+#include "platform/SensorProxyOrientation.h"
 
 namespace mivo::platform {
 
@@ -108,12 +111,15 @@ class SimulatedSensorService final : public SensorService {
 TiltAngles AnglesOfAxes(double x, double y, double z);
 
 // The kernel's IIO sensors under `folder` (/sys/bus/iio/devices): the first device with the three
-// accelerometer axes and the first with an illuminance reading.
+// accelerometer axes and the first with an illuminance reading. With `systemBus`, the orientation
+// comes from iio-sensor-proxy while the service runs (from its start event to its stop event); the
+// service counts as present when there is an accelerometer or the proxy has one.
 class IioSensorService final : public SensorService {
  public:
-  explicit IioSensorService(Registry& registry, std::filesystem::path folder = "/sys/bus/iio/devices");
+  explicit IioSensorService(Registry& registry, std::filesystem::path folder = "/sys/bus/iio/devices",
+                            DBusLink* systemBus = nullptr);
 
-  bool SignalServiceEvent(std::u16string_view) override { return accelerometer_.has_value(); }
+  bool SignalServiceEvent(std::u16string_view name) override;
   bool LoadLibrary() override { return accelerometer_.has_value(); }
   uintptr_t Open(uint32_t sensor) override;
   bool GetDataOutput(uintptr_t handle, std::span<uint8_t> buffer) override;
@@ -127,6 +133,8 @@ class IioSensorService final : public SensorService {
  private:
   std::optional<std::filesystem::path> accelerometer_;
   std::optional<std::filesystem::path> light_;
+  std::unique_ptr<SensorProxyOrientation> orientation_;
+  bool present_ = false;
 };
 
 }  // namespace mivo::platform

@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/HostPowerSupply.h"
 #include "platform/PowerControl.h"
@@ -186,6 +188,97 @@ TEST_F(IioFolder, AnUnreadableAxisGivesNoSample) {
   IioSensorService service(registry, sys.path());
   std::vector<uint8_t> tilt(kTiltSampleSize, 0);
   EXPECT_FALSE(service.GetDataOutput(service.Open(kTiltSensor), tilt));
+}
+
+// ---- iio-sensor-proxy ----
+
+TEST(ProxyPositions, AreTheOrientationCodes) {
+  for (auto [position, code] : std::vector<std::pair<const char*, std::optional<uint32_t>>>{
+           {"left-up", 0}, {"right-up", 1}, {"normal", 2}, {"bottom-up", 3}, {"undefined", std::nullopt},
+           {"", std::nullopt}, {"Normal", std::nullopt}})
+    EXPECT_EQ(OrientationCodeOf(position), code) << position;
+}
+
+constexpr const char* kProxy = "net.hadess.SensorProxy";
+constexpr const char* kProxyPath = "/net/hadess/SensorProxy";
+
+// The orientation notices the registry posts, from the bus's thread.
+class OrientationNotices : public MessagePoster {
+ public:
+  bool PostMessage(WindowHandle, uint32_t, uintptr_t wParam, intptr_t) override {
+    std::lock_guard lock(mutex_);
+    codes_.push_back(wParam);
+    return true;
+  }
+  // The codes once `count` have come (those there after ten seconds otherwise).
+  std::vector<uintptr_t> Await(size_t count) {
+    for (int i = 0; i < 1000 && Codes().size() < count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return Codes();
+  }
+
+ private:
+  std::vector<uintptr_t> Codes() {
+    std::lock_guard lock(mutex_);
+    return codes_;
+  }
+  std::mutex mutex_;
+  std::vector<uintptr_t> codes_;
+};
+
+class SensorProxy : public IioFolder {
+ protected:
+  void SetUp() override { ASSERT_FALSE(bus.Address().empty()) << "dbus-daemon did not start"; }
+  bool StartProxy(const std::string& parameters) { return bus.StartMock("iio-sensors-proxy", kProxy, parameters); }
+  bool Turn(const char* position) {
+    return bus.MockCall(kProxy, kProxyPath, "SetInternalProperty",
+                        g_variant_new("(ssv)", kProxy, "AccelerometerOrientation", g_variant_new_string(position)));
+  }
+  // The bus names that have claimed the accelerometer.
+  size_t Claims() {
+    VariantPtr reply = bus.Bus().Call(kProxy, kProxyPath, "org.freedesktop.DBus.Mock", "GetInternalProperty",
+                                      g_variant_new("(s)", "AccelerometerOwners"), "(as)");
+    if (!reply) return 99;
+    VariantPtr owners(g_variant_get_child_value(reply.get(), 0));
+    return g_variant_n_children(owners.get());
+  }
+
+  test::PrivateBus bus;
+  DBusLink link{bus.Address()};
+};
+
+// The folder has no accelerometer of its own: the proxy's is the service.
+TEST_F(SensorProxy, ItsPositionsBecomeTheOrientationValueWhileTheServiceRuns) {
+  ASSERT_TRUE(StartProxy(R"({"has_accelerometer": true, "accelerometer_orientation": "right-up"})"));
+  IioSensorService service(registry, sys.path(), &link);
+  EXPECT_EQ(Orientation(), 2u) << "the service's mark before it starts";
+  ASSERT_TRUE(service.SignalServiceEvent(kSensorServiceStart));
+  EXPECT_EQ(Orientation(), 1u) << "the position now";
+  EXPECT_EQ(Claims(), 1u);
+  EXPECT_FALSE(service.LoadLibrary()) << "no axes to read, so no shaking";
+
+  OrientationNotices notices;
+  RegistryNotification watch = registry.NotifyOnChange(RegistryRoot::LocalMachine, kSensorKey, kOrientationValue,
+                                                       notices, 1, 0x803C);
+  ASSERT_TRUE(Turn("left-up"));
+  ASSERT_TRUE(Turn("undefined"));  // lying flat: the last position stands
+  ASSERT_TRUE(Turn("bottom-up"));
+  EXPECT_EQ(notices.Await(2), (std::vector<uintptr_t>{0, 3}));
+  EXPECT_EQ(Orientation(), 3u);
+
+  EXPECT_TRUE(service.SignalServiceEvent(kSensorServiceStop));
+  EXPECT_EQ(Claims(), 0u);
+}
+
+TEST_F(SensorProxy, WithoutTheProxyOrItsAccelerometerThereIsNoService) {
+  {
+    IioSensorService service(registry, sys.path(), &link);
+    EXPECT_FALSE(service.SignalServiceEvent(kSensorServiceStart));
+  }
+  ASSERT_TRUE(StartProxy(R"({"has_accelerometer": false})"));
+  IioSensorService service(registry, sys.path(), &link);
+  EXPECT_FALSE(service.SignalServiceEvent(kSensorServiceStart));
+  EXPECT_EQ(Claims(), 0u);
+  EXPECT_EQ(Orientation(), std::nullopt);
 }
 
 // ---- Volume ----
