@@ -86,7 +86,7 @@ std::string EncodeAlbumTexts(std::u16string_view title, std::u16string_view arti
   CacheWriter writer;
   writer.ShortText(title);
   writer.ShortText(artist);
-  return writer.Bytes();
+  return writer.TakeBytes();
 }
 
 bool ParseAlbumTexts(std::string_view bytes, std::u16string& title, std::u16string& artist) {
@@ -116,7 +116,7 @@ std::string EncodeAlbumSongs(const std::vector<RowEntry>& rows) {
     writer.ShortText(row.text);
     writer.BigEndian32(static_cast<uint32_t>(row.value));
   }
-  return writer.Bytes();
+  return writer.TakeBytes();
 }
 
 std::vector<RowEntry> ParseAlbumSongs(std::string_view bytes) {

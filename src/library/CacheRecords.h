@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace mivo {
 
@@ -37,6 +38,8 @@ class CacheWriter {
   void ShortText(std::u16string_view text);
 
   const std::string& Bytes() const { return bytes_; }
+  // The bytes written, handed over without a copy; the writer is empty afterwards.
+  std::string TakeBytes() { return std::exchange(bytes_, {}); }
   void Reserve(size_t size) { bytes_.reserve(size); }
 
  private:

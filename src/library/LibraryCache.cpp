@@ -80,14 +80,23 @@ void ReplaceOrDelete(DeviceFileSystem& files, const std::u16string& path, const 
   }
 }
 
+// The bytes of a list of path records, each after `extra` bytes of its own: its exact size.
+template <typename Item, typename PathOf>
+size_t ListBytes(const std::vector<Item>& items, size_t extra, PathOf pathOf) {
+  size_t size = 2;
+  for (const Item& item : items) size += extra + 2 + 2 * pathOf(item).size();
+  return size;
+}
+
+const std::u16string& Itself(const std::u16string& path) { return path; }
 }  // namespace
 
 std::string EncodePathList(const std::vector<std::u16string>& paths) {
   CacheWriter writer;
-  writer.Reserve(2 + paths.size() * 128);
+  writer.Reserve(ListBytes(paths, 0, Itself));
   writer.Count16(paths.size());
   for (const std::u16string& path : paths) writer.PathRecord(path);
-  return writer.Bytes();
+  return writer.TakeBytes();
 }
 
 std::optional<std::vector<std::u16string>> ParsePathList(std::string_view bytes) {
@@ -96,24 +105,24 @@ std::optional<std::vector<std::u16string>> ParsePathList(std::string_view bytes)
 
 std::string EncodePlayList(const std::vector<QueueEntry>& entries) {
   CacheWriter writer;
-  writer.Reserve(2 + entries.size() * 130);
+  writer.Reserve(ListBytes(entries, 2, [](const QueueEntry& entry) -> const std::u16string& { return entry.path; }));
   writer.Count16(entries.size());
   for (const QueueEntry& entry : entries) {
     writer.BigEndian16(static_cast<uint32_t>(entry.playIdentity) & 0xFFFF);
     writer.PathRecord(entry.path);
   }
-  return writer.Bytes();
+  return writer.TakeBytes();
 }
 
 std::string EncodeSongsAsPlayList(const std::vector<std::u16string>& songs) {
   CacheWriter writer;
-  writer.Reserve(2 + songs.size() * 130);
+  writer.Reserve(ListBytes(songs, 2, Itself));
   writer.Count16(songs.size());
   for (const std::u16string& song : songs) {
     writer.BigEndian16(0);
     writer.PathRecord(song);
   }
-  return writer.Bytes();
+  return writer.TakeBytes();
 }
 
 std::optional<std::vector<QueueEntry>> ParsePlayList(std::string_view bytes) {
