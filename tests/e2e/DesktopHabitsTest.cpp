@@ -11,20 +11,13 @@
 namespace mivo {
 namespace {
 
-using test::DumpLines;
 using test::DumpValue;
 using test::MivoDevice;
 
 class DesktopHabits : public ::testing::Test {
  protected:
-  void Song(const std::string& path) {
-    test::WriteFile(device.Device() / "fs" / "My Documents" / "My Music" / path, test::QuietWav(200));
-  }
-  std::vector<std::string> Run(const std::string& script) {
-    const test::ProcessResult run = device.RunScript(script);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    return DumpLines(run.out);
-  }
+  void Song(const std::string& path) { device.AddQuietSong(path); }
+  std::vector<std::string> Run(const std::string& script) { return test::ScenarioDumps(device, script); }
   // A scenario line turning the wheel by `notches` (positive away from the user) at (x, y).
   static std::string Wheel(int notches, int x, int y) {
     return "post 0x20A " + std::to_string(platform::MakeWheelParam(notches * platform::kWheelDelta)) + " " +

@@ -37,6 +37,10 @@ class MivoDevice {
   MivoDevice() : runtime(dir / "runtime") { std::filesystem::create_directories(runtime); }
 
   std::filesystem::path Device() const { return dir / "device"; }
+  // A song of 200 s of silence at `path` (with its folders) in the device's music folder.
+  void AddQuietSong(const std::string& path) const {
+    WriteFile(Device() / "fs" / "My Documents" / "My Music" / path, QuietWav(200));
+  }
   std::filesystem::path Hive(const char* name) const { return dir / "device" / "registry" / name; }
   std::filesystem::path ProgramFile(const char* name) const {
     return dir / "device" / "fs" / "Program Files" / "Mivo" / name;
@@ -190,6 +194,13 @@ inline std::vector<std::string> DumpLines(const std::string& out) {
     if (line.find("queue_count=") != std::string::npos) lines.push_back(line);
   }
   return lines;
+}
+
+// Runs a scenario that must end well and gives its `dump` lines.
+inline std::vector<std::string> ScenarioDumps(const MivoDevice& device, const std::string& script) {
+  const ProcessResult run = device.RunScript(script);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  return DumpLines(run.out);
 }
 
 }  // namespace mivo::test

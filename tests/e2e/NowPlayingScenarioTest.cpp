@@ -20,8 +20,7 @@ using test::MivoDevice;
 class NowPlayingScenario : public testing::Test {
  protected:
   NowPlayingScenario() {
-    for (const char* song : {"A/1.wav", "A/2.wav", "A/3.wav", "B/1.wav"})
-      test::WriteFile(device.Device() / "fs" / "My Documents" / "My Music" / song, test::QuietWav(200));
+    for (const char* song : {"A/1.wav", "A/2.wav", "A/3.wav", "B/1.wav"}) device.AddQuietSong(song);
   }
   std::vector<std::string> Run(const std::string& script, const std::string& screen = "480x800",
                                const std::string& dpi = "192") {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,16 +32,8 @@ class PanelsScenario : public ::testing::Test {
     test::TurnDebugOn(device);
   }
   std::filesystem::path Music() const { return device.Device() / "fs" / "My Documents" / "My Music"; }
-  void Song(const std::string& path) const { test::WriteFile(Music() / path, test::QuietWav(200)); }
-  std::vector<std::string> Run(const std::string& script) {
-    const test::ProcessResult run = device.RunScript(script);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    std::vector<std::string> dumps;
-    std::istringstream stream(run.out);
-    for (std::string line; std::getline(stream, line);)
-      if (line.find("queue_count=") != std::string::npos) dumps.push_back(line);
-    return dumps;
-  }
+  void Song(const std::string& path) const { device.AddQuietSong(path); }
+  std::vector<std::string> Run(const std::string& script) { return test::ScenarioDumps(device, script); }
   bool Logged(const std::string& message) const {
     const std::vector<std::string> log = test::LogMessages(device);
     return std::find(log.begin(), log.end(), message) != log.end();

@@ -26,8 +26,7 @@ class PowerSensorsScenario : public testing::Test {
  protected:
   PowerSensorsScenario() {
     test::WriteFile(device.Device() / "device.ini", "accelerometer = 1\n");
-    for (const char* song : {"A/1.wav", "A/2.wav", "A/3.wav", "A/4.wav"})
-      test::WriteFile(device.Device() / "fs" / "My Documents" / "My Music" / song, test::QuietWav(200));
+    for (const char* song : {"A/1.wav", "A/2.wav", "A/3.wav", "A/4.wav"}) device.AddQuietSong(song);
     EXPECT_EQ(device.RunScript("quit\n").exitCode, 0);  // the first run writes the defaults
     test::TurnDebugOn(device);
   }

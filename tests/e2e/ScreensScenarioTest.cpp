@@ -2,7 +2,6 @@
 // driven by taps, drags and waits, watched through `dump` (screen, sub, rows, offset, queue, current).
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,14 +22,8 @@ std::string Current(const std::string& dump) {
 
 class ScreensScenario : public ::testing::Test {
  protected:
-  void Song(const std::string& path) {
-    test::WriteFile(device.Device() / "fs" / "My Documents" / "My Music" / path, test::QuietWav(200));
-  }
-  std::vector<std::string> Run(const std::string& script) {
-    const test::ProcessResult run = device.RunScript(script);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    return test::DumpLines(run.out);
-  }
+  void Song(const std::string& path) { device.AddQuietSong(path); }
+  std::vector<std::string> Run(const std::string& script) { return test::ScenarioDumps(device, script); }
   MivoDevice device;
 };
 
