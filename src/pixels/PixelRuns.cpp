@@ -118,7 +118,7 @@ MIVO_LANES_INLINE uint32_t FromCanvasPixel(uint32_t rgb, const CanvasShifts& at)
 
 MIVO_PIXEL_LOOP
 void FromCanvas(const PixelFormat& format, uint16_t* dst, const uint32_t* src, size_t count) {
-  const CanvasShifts at = format == kRgb565 ? CanvasShifts{8, 0xF800, 5, 0x07C0} : CanvasShifts{9, 0x7C00, 6, 0x03E0};
+  const CanvasShifts at = format == kRgb555 ? CanvasShifts{9, 0x7C00, 6, 0x03E0} : CanvasShifts{8, 0xF800, 5, 0x07C0};
   using Wide = uint32_t __attribute__((vector_size(kLanes * sizeof(uint32_t))));
   size_t i = 0;
   for (; i + kLanes <= count; i += kLanes) {

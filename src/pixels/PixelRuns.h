@@ -30,8 +30,9 @@ void Cover(const PixelFormat& format, uint16_t* dst, const uint16_t* src, const 
 void CoverKey(const PixelFormat& format, uint16_t* dst, const uint16_t* src, const uint8_t* coverage, size_t count,
               uint32_t alpha, uint16_t key);
 
-// Text canvas pixels 0x00RRGGBB in the display's layout, each channel cut to five bits as a 16-bit
-// bitmap holds them (an RGB565 display's green keeps a zero lowest bit).
+// Text canvas pixels 0x00RRGGBB in the display's layout, each channel cut to five bits as the
+// handheld's 16-bit (RGB555) bitmap holds them; an RGB565 display moves red and green up a bit, so
+// its green keeps a zero lowest bit.
 void FromCanvas(const PixelFormat& format, uint16_t* dst, const uint32_t* src, size_t count);
 
 // Every pixel darkened by level/32; dst may be src.

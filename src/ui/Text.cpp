@@ -12,16 +12,12 @@ namespace {
 // Time texts are at most 19 characters.
 constexpr size_t kTimeTextCapacity = 20;
 
-// The canvas holds what the handheld's 16-bit bitmap would: RGB555, which an RGB565 display widens
-// by moving red and green up one bit.
-uint16_t ToDisplayPixel(uint32_t red, uint32_t green, uint32_t blue, const PixelFormat& format) {
-  const uint32_t rgb555 = ((red >> 3) << 10) | ((green >> 3) << 5) | (blue >> 3);
-  if (format == kRgb555) return static_cast<uint16_t>(rgb555);
-  return static_cast<uint16_t>((rgb555 & 0x1F) | ((rgb555 >> 5) << 6));
-}
-
+// A COLORREF (0x00BBGGRR) as the canvas turns its pixels (0x00RRGGBB) into the display's.
 uint16_t ColourToDisplay(ColourRef colour, const PixelFormat& format) {
-  return ToDisplayPixel(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF, format);
+  const uint32_t rgb = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+  uint16_t pixel = 0;
+  runs::FromCanvas(format, &pixel, &rgb, 1);
+  return pixel;
 }
 
 void CopyCanvas(const platform::TextRenderer& renderer, const PixelFormat& format, Surface& surface) {
